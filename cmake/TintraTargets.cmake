@@ -1,0 +1,34 @@
+# Shared helpers for the project's targets.
+
+function(tintra_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+endfunction()
+
+# tintra_add_test(<name> SOURCES ... [LIBS ...]): one GoogleTest executable registered with CTest.
+function(tintra_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tintra_core GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  tintra_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# tintra_add_benchmark(<name> SOURCES ... [LIBS ...]): a Google Benchmark executable (run by hand).
+function(tintra_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tintra_core benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})
+  tintra_warnings(${name})
+endfunction()
+
+# tintra_add_subdirectories(<parent> <name>...): adds each <parent>/<name> that has a CMakeLists.txt,
+# so a subsystem joins the build by creating its folder.
+macro(tintra_add_subdirectories parent)
+  foreach(name ${ARGN})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${parent}/${name}/CMakeLists.txt)
+      add_subdirectory(${parent}/${name})
+    endif()
+  endforeach()
+endmacro()

@@ -1,0 +1,32 @@
+// tintra-cli: the headless front end.
+#include <cstdio>
+#include <string_view>
+
+#include "version.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tintra-cli <command> [options]\n"
+    "\n"
+    "Commands:\n"
+    "  --help       show this text\n"
+    "  --version    show the program version\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view command = argc > 1 ? argv[1] : "--help";
+  if (command == "--help" || command == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command == "--version") {
+    std::printf("tintra-cli %d.%d.%d\n", tintra::version::kMajor, tintra::version::kMinor,
+                tintra::version::kPatch);
+    return 0;
+  }
+  std::fprintf(stderr, "tintra-cli: unknown command '%.*s' (try --help)\n",
+               static_cast<int>(command.size()), command.data());
+  return 2;
+}
