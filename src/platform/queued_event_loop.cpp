@@ -18,7 +18,9 @@ void QueuedEventLoop::killTimer(int id) {
   armedTimers_.erase(armed);
 }
 
-bool QueuedEventLoop::isTimerArmed(int id) const { return armedTimers_.contains(id); }
+bool QueuedEventLoop::isTimerArmed(int id) const {
+  return armedTimers_.contains(id);
+}
 
 void QueuedEventLoop::postCommand(int group, int value) {
   coreQueue_.emplace(nextKey(0), CoreEvent{CoreEvent::Kind::Command, group, value});

@@ -1,4 +1,5 @@
-// The same event queue on the wall clock: waits really wait. For terminal front ends and tintra-sim.
+// The same event queue on the wall clock: waits really wait. For terminal front ends and
+// tintra-sim.
 #pragma once
 
 #include <chrono>
