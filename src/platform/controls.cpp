@@ -214,23 +214,16 @@ void Spin::setPosition(int position) {
   const int clamped = std::clamp(position, std::min(lower_, upper_), std::max(lower_, upper_));
   if (position_ == clamped) return;
   position_ = clamped;
-  showInBuddy();
   notify(Change::Position);
-}
-
-void Spin::setBuddy(Edit* buddy) {
-  buddy_ = buddy;
-  showInBuddy();
-}
-
-void Spin::showInBuddy() {
-  if (buddy_) buddy_->setText(std::to_string(position_));
 }
 
 void Spin::spin(int delta) {
   if (!isActionable()) return;
-  setPosition(position_ + delta);
-  if (onSpin) onSpin(position_, delta);
+  if (onSpin) {
+    onSpin(position_, delta);
+  } else {
+    setPosition(position_ + delta);
+  }
 }
 
 void ProgressBar::setRange(int lower, int upper) {

@@ -181,7 +181,7 @@ class ListView final : public Control {
   bool fullRowSelect_ = false;
 };
 
-// An up-down control; its position is shown in an optional buddy edit.
+// An up-down control beside a buddy edit box; the page writes the box itself.
 class Spin final : public Control {
  public:
   explicit Spin(int id) : Control(id) {}
@@ -192,19 +192,21 @@ class Spin final : public Control {
   int position() const { return position_; }
   // Clamped to the range.
   void setPosition(int position);
-  void setBuddy(Edit* buddy);
+  // The id of the edit box it sits beside (0 for none).
+  int buddy() const { return buddy_; }
+  void setBuddy(int editId) { buddy_ = editId; }
 
-  // Operator: moves by `delta` within the range, then onSpin(newPosition, delta).
+  // Operator: one click of an arrow. With a handler installed, the handler is told the position
+  // before the step and decides the new one itself (pages wrap at the ends); without one the
+  // position moves by `delta` within the range.
   void spin(int delta);
   std::function<void(int position, int delta)> onSpin;
 
  private:
-  void showInBuddy();
-
   int lower_ = 0;
   int upper_ = 100;
   int position_ = 0;
-  Edit* buddy_ = nullptr;
+  int buddy_ = 0;
 };
 
 class ProgressBar final : public Control {

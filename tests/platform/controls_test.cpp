@@ -127,18 +127,24 @@ TEST(Controls, ListViewCellsChecksAndSelection) {
 }
 
 TEST(Controls, SpinAndProgressClamp) {
-  Edit buddy(1);
   Spin gain(2);
-  gain.setBuddy(&buddy);
   gain.setRange(0, 255);
   gain.setPosition(300);
   EXPECT_EQ(gain.position(), 255);
-  EXPECT_EQ(buddy.text(), "255");
-  std::vector<std::pair<int, int>> spins;
-  gain.onSpin = [&](int position, int delta) { spins.emplace_back(position, delta); };
   gain.spin(-10);
   gain.spin(+50);
-  EXPECT_EQ(spins, (std::vector<std::pair<int, int>>{{245, -10}, {255, 50}}));
+  EXPECT_EQ(gain.position(), 255) << "without a handler a step stays within the range";
+
+  std::vector<std::pair<int, int>> spins;
+  gain.onSpin = [&](int position, int delta) {
+    spins.emplace_back(position, delta);
+    gain.setPosition(position + delta > 255 ? 0 : position + delta);  // a page that wraps
+  };
+  gain.spin(+1);
+  gain.spin(+1);
+  EXPECT_EQ(spins, (std::vector<std::pair<int, int>>{{255, 1}, {0, 1}}));
+  EXPECT_EQ(gain.position(), 1);
+  gain.setPosition(300);
   gain.setRange(0, 100);
   EXPECT_EQ(gain.position(), 100) << "narrowing the range pulls the position in";
 
