@@ -19,6 +19,8 @@ constexpr UcsCoordinates ChromaticityToUcs(double x, double y) {
   return {4.0 * x / d, 6.0 * y / d, 9.0 * y / d};
 }
 
-constexpr UcsCoordinates ChromaticityToUcs(Chromaticity c) { return ChromaticityToUcs(c.x, c.y); }
+constexpr UcsCoordinates ChromaticityToUcs(Chromaticity c) {
+  return ChromaticityToUcs(c.x, c.y);
+}
 
 }  // namespace tintra

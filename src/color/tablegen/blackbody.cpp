@@ -15,7 +15,8 @@ Chromaticity BlackbodyChromaticity(const std::vector<CmfSample>& cmf, double kel
   for (const CmfSample& s : cmf) {
     const double metres = s.wavelengthNm * 1e-9;
     const double radiance =
-        1.0 / (std::pow(metres, 5) * std::expm1(kSecondRadiationConstantMetreKelvin / (metres * kelvin)));
+        1.0 /
+        (std::pow(metres, 5) * std::expm1(kSecondRadiationConstantMetreKelvin / (metres * kelvin)));
     X += radiance * s.xbar;
     Y += radiance * s.ybar;
     Z += radiance * s.zbar;

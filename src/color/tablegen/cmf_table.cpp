@@ -54,18 +54,18 @@ CmfReadResult ReadCmfTable(std::istream& in) {
     const std::string_view text = trimmed(line);
     if (text.empty() || text.front() == '#') continue;
     if (!headerSeen) {
-      if (text != kHeader) return failure(lineNumber, "expected the header \"" + std::string(kHeader) + "\"");
+      if (text != kHeader)
+        return failure(lineNumber, "expected the header \"" + std::string(kHeader) + "\"");
       headerSeen = true;
       continue;
     }
     CmfSample sample;
     if (!parseRow(text, sample)) {
-      return failure(lineNumber, "expected four comma-separated numbers, got \"" +
-                                     std::string(text) + "\"");
+      return failure(lineNumber,
+                     "expected four comma-separated numbers, got \"" + std::string(text) + "\"");
     }
-    const int expectedNm = result.samples.empty()
-                               ? kCmfFirstWavelengthNm
-                               : result.samples.back().wavelengthNm + kCmfStepNm;
+    const int expectedNm = result.samples.empty() ? kCmfFirstWavelengthNm
+                                                  : result.samples.back().wavelengthNm + kCmfStepNm;
     if (sample.wavelengthNm != expectedNm) {
       return failure(lineNumber, "expected wavelength " + std::to_string(expectedNm) + " nm, got " +
                                      std::to_string(sample.wavelengthNm));
