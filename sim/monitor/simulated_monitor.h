@@ -1,0 +1,94 @@
+// The simulated monitor: frames in over its serial wire, panel changes and replies out.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/event_loop.h"
+#include "platform/in_process_serial.h"
+#include "sim/monitor/monitor_eeprom.h"
+#include "sim/monitor/monitor_frame.h"
+#include "sim/panel/panel.h"
+
+namespace tintra::sim {
+
+// Faults a test or the simulator's operator can switch on.
+enum class MonitorFault {
+  None,
+  Silent,         // acts on frames, answers nothing
+  Garbage,        // answers random bytes that are not a frame
+  Truncated,      // answers only the first byte of each reply
+  Late,           // answers after lateReplyDelay()
+  ErrorReply,     // answers every query with a single NAK byte (0x15)
+  NoInputSignal,  // no signal on any input: status 0, black video; patterns still draw
+  Disconnected,   // the port disappears (the wire is unplugged)
+};
+
+struct MonitorIdentity {
+  std::string version = "ZNK24-OX3 V2.14 (sim)";  // longer than a short frame carries
+  std::string model = "OX3-24HD";                 // up to 9 characters, at EEPROM 0x0026
+  std::string calibrationId = "SIM000001";        // up to 9 characters
+};
+
+class SimulatedMonitor final : public SerialPeer {
+ public:
+  SimulatedMonitor(EventLoop& loop, Panel& panel, std::uint32_t seed = 1,
+                   MonitorIdentity identity = {});
+
+  SerialWire& wire() { return wire_; }
+  Panel& panel() { return panel_; }
+
+  void receiveFromHost(std::span<const std::uint8_t> bytes) override;
+
+  void setFault(MonitorFault fault);
+  MonitorFault fault() const { return fault_; }
+  void setLateReplyDelay(Millis delay) { lateReplyDelay_ = delay; }
+  Millis lateReplyDelay() const { return lateReplyDelay_; }
+
+  // Power cycle: the panel takes the colour data saved in the EEPROM, the picture returns to the
+  // input signal and the modes to their defaults.
+  void restart();
+
+  MonitorEeprom& eeprom() { return eeprom_; }
+  const MonitorEeprom& eeprom() const { return eeprom_; }
+
+  // What the monitor made of its input, for tests and the simulator's trace.
+  const std::vector<MonitorFrame>& frames() const { return frames_; }
+  int rejectedFrames() const { return rejectedFrames_; }
+
+  std::string version() const { return identity_.version; }
+  std::string calibrationId() const { return eeprom_.calibrationId(); }
+  std::uint8_t inputSource() const { return inputSource_; }
+  bool calibrationExecution() const { return calibrationExecution_; }
+  bool autoColorCalibrationRunning() const;
+
+ private:
+  void takeFrame(const MonitorFrame& frame);
+  void applyCommand(const MonitorFrame& frame);
+  void answerQuery(std::uint8_t code);
+  void reply(Bytes bytes, Millis processing);
+  bool signalPresent() const;
+
+  EventLoop& loop_;
+  Panel& panel_;
+  SerialWire wire_;
+  std::mt19937 random_;
+  MonitorIdentity identity_;
+  MonitorEeprom eeprom_;
+  MonitorFault fault_ = MonitorFault::None;
+  Millis lateReplyDelay_ = 600;
+  Bytes pending_;  // bytes of a frame not yet complete
+  Millis pendingSince_ = 0;
+  std::vector<MonitorFrame> frames_;
+  int rejectedFrames_ = 0;
+  std::uint8_t inputSource_ = 11;  // digital
+  Millis signalLockedAt_ = 0;      // the input signal is usable from then on
+  Millis autoCalibrationUntil_ = -1;
+  bool calibrationExecution_ = false;
+  RgbGains colorSpaceWhite_{};
+  std::uint8_t colorSpaceWhiteExtra_ = 0;
+};
+
+}  // namespace tintra::sim

@@ -1,0 +1,42 @@
+// The light a panel emits for a picture level under given colour-processing settings.
+#pragma once
+
+#include <array>
+
+#include "color/colorimetric_data.h"
+#include "sim/panel/panel_calibration.h"
+#include "sim/probe_light.h"
+
+namespace tintra::sim {
+
+// A video level per channel, 0…1 (code / 255, or code / 1023 for 10-bit levels).
+struct RgbLevel {
+  double red = 0.0;
+  double green = 0.0;
+  double blue = 0.0;
+};
+
+class PanelLight {
+ public:
+  struct Settings {
+    const PanelCalibration* calibration = nullptr;
+    int colorSpace = 0;  // ColorSpaceId 0…6
+    int preset = 3;      // white preset 0…6
+    bool processingDisabled = false;
+    bool gammaMeasurement = false;
+    RgbGains nativeGains{};
+  };
+
+  PanelLight();
+
+  // XYZ in cd/m² of a uniform field at `level`, black leakage included.
+  Xyz lightOf(const RgbLevel& level, const Settings& settings) const;
+
+ private:
+  // Linear channel light 0…1 (before black) that the processing asks of each sub-pixel.
+  std::array<double, 3> channelLight(const RgbLevel& level, const Settings& settings) const;
+
+  std::array<Matrix3, kPanelColorSpaceCount> conversions_;  // [0] is the identity
+};
+
+}  // namespace tintra::sim
