@@ -1,7 +1,10 @@
 // tintra-cli: the headless front end.
 #include <cstdio>
+#include <iostream>
 #include <string_view>
+#include <vector>
 
+#include "cli/color_command.h"
 #include "version.h"
 
 namespace {
@@ -10,6 +13,7 @@ constexpr const char* kUsage =
     "Usage: tintra-cli <command> [options]\n"
     "\n"
     "Commands:\n"
+    "  color        colorimetry calculator: xy, xyz, cct, level (try: color --help)\n"
     "  --help       show this text\n"
     "  --version    show the program version\n";
 
@@ -25,6 +29,10 @@ int main(int argc, char** argv) {
     std::printf("tintra-cli %d.%d.%d\n", tintra::version::kMajor, tintra::version::kMinor,
                 tintra::version::kPatch);
     return 0;
+  }
+  if (command == "color") {
+    const std::vector<std::string_view> args(argv + 2, argv + argc);
+    return tintra::cli::RunColorCommand(args, std::cout, std::cerr);
   }
   std::fprintf(stderr, "tintra-cli: unknown command '%.*s' (try --help)\n",
                static_cast<int>(command.size()), command.data());
