@@ -1,0 +1,84 @@
+// The Setup page: ports, meter model and line, patterns, aging, sensor deviation, data copy,
+// options and timing; keeps the settings and Config.ini in step with its controls.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "meters/meter_type.h"
+#include "platform/controls.h"
+#include "platform/event_loop.h"
+#include "platform/prompts.h"
+#include "settings/settings.h"
+
+namespace tintra {
+
+class Setup {
+ public:
+  struct SensorDeviation {
+    int x = 0;   // 1/10000 of x
+    int y = 0;   // 1/10000 of y
+    int lv = 0;  // cd/m²
+  };
+
+  // `poster` carries the page's commands to the main window; `startDirectory` holds Config.ini.
+  Setup(EventLoop& poster, Prompts& prompts, std::vector<std::string> portNames,
+        std::filesystem::path startDirectory, int version);
+
+  // Builds the controls in their initial state and loads the settings.
+  void OnInitDialog();
+
+  void LockConnectionControls(bool locked);
+  void EnableSetupControls(bool enable);
+  void EnableFullColorControls(bool enable);
+  void ApplyMeterModel();
+  SensorDeviation ReadSensorDeviation() const;
+  void SaveSettings();
+  void LoadSettings();
+
+  ControlSet& controls() { return controls_; }
+  const ControlSet& controls() const { return controls_; }
+  const Settings& settings() const { return settings_; }
+  const std::filesystem::path& startDirectory() const { return startDirectory_; }
+  MeterType meterType() const;
+  // The "Pattern" entry (0 to 4), -1 when none.
+  int patternIndex() const;
+  // The full-colour pattern's red, green and blue (the spins' positions).
+  int fullColor(int channel) const;
+
+  int measurementWaitMs = 350;
+  int measurementDelayMs = 1000;
+  int whitePriorityLevel = 15;
+  int agingPeriodMinutes = 0;
+  int agingTimeMinutes = 0;
+
+ private:
+  void createControls();
+  void wireHandlers();
+  void settingsFromControls();
+  void controlsFromSettings();
+  void applyDefaults();
+  void setTwinsFromBoxes();
+  void stepColorSpin(int spinId, int boxId, int position, int delta);
+  void normaliseColorBox(int spinId, int boxId);
+  void normaliseColorBoxesIfFullColor();
+  void postPattern();
+  void stepTimingSpin(int spinId, int boxId, int& twin, int position, int delta);
+  void enterTimingBox(int spinId, int boxId, int& twin);
+  void calFileChosen();
+  void startAging();
+
+  ControlSet controls_;
+  EventLoop& poster_;
+  Prompts& prompts_;
+  std::vector<std::string> portNames_;
+  std::filesystem::path startDirectory_;
+  Settings settings_;
+};
+
+// The list entry a stored text selects: the entry equal to it (case aside), else the first entry
+// that begins with it; -1 for an empty text or no match.
+int MatchListEntry(const std::vector<std::string>& entries, const std::string& text);
+
+}  // namespace tintra
