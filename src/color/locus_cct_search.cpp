@@ -73,6 +73,12 @@ double footParameter(const Segment& segment, double U, double V, int signAtStart
   return (lo + hi) / 2.0;
 }
 
+// The sign of the projection at a node, shared by the segments on either side: the segment
+// tangents are the node's tangent times a positive factor, so they do not change it.
+int projectionSignAtNode(const LocusNode& node, double U, double V) {
+  return signOf((U - node.u) * node.du + (V - node.v) * node.dv);
+}
+
 }  // namespace
 
 // Nearest point of the spline: on each segment the projection of the point's offset on the curve's
@@ -81,20 +87,22 @@ double footParameter(const Segment& segment, double U, double V, int signAtStart
 LocusCct LocusCctSearch(double u, double v, double limit) {
   double best = kNoDistance;
   double kelvin = 0.0;
+  int signAtStart = projectionSignAtNode(LocusNodeTable[0], u, v);
   for (std::size_t i = 0; i + 1 < LocusNodeTable.size(); ++i) {
-    const Segment segment(LocusNodeTable[i], LocusNodeTable[i + 1]);
-    const int signAtStart = signOf(segment.projection(u, v, 0.0));
-    if (signAtStart == signOf(segment.projection(u, v, 1.0))) continue;
-
-    const double s = footParameter(segment, u, v, signAtStart);
-    const double offsetU = u - segment.u(s);
-    const double offsetV = v - segment.v(s);
-    const double distance = std::sqrt(offsetU * offsetU + offsetV * offsetV);
-    if (distance < std::abs(best)) {
-      kelvin = segment.T(s);
-      const bool belowLocus = segment.dv(s) * offsetU - segment.du(s) * offsetV < 0.0;
-      best = belowLocus ? -distance : distance;
+    const int signAtEnd = projectionSignAtNode(LocusNodeTable[i + 1], u, v);
+    if (signAtStart != signAtEnd) {
+      const Segment segment(LocusNodeTable[i], LocusNodeTable[i + 1]);
+      const double s = footParameter(segment, u, v, signAtStart);
+      const double offsetU = u - segment.u(s);
+      const double offsetV = v - segment.v(s);
+      const double distance = std::sqrt(offsetU * offsetU + offsetV * offsetV);
+      if (distance < std::abs(best)) {
+        kelvin = segment.T(s);
+        const bool belowLocus = segment.dv(s) * offsetU - segment.du(s) * offsetV < 0.0;
+        best = belowLocus ? -distance : distance;
+      }
     }
+    signAtStart = signAtEnd;
   }
   if (std::abs(best) <= limit) return {kelvin, best, true};
   return {};

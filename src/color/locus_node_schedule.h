@@ -31,6 +31,7 @@ constexpr std::array<std::int64_t, kLocusNodeCount> LocusNodeTemperatures() {
     for (std::int64_t t = run.first; t <= run.last; t += run.step) temperatures.at(n++) = t;
   }
   for (std::int64_t t : kFarNodes) temperatures.at(n++) = t;
+  // Evaluated at compile time, where a throw (or an .at() past the end) fails the build.
   if (n != kLocusNodeCount) throw "locus node schedule does not fill the table";
   return temperatures;
 }
