@@ -3,9 +3,9 @@
 #include <array>
 #include <fstream>
 #include <sstream>
-#include <system_error>
 #include <vector>
 
+#include "platform/text_file.h"
 #include "platform/text_scan.h"
 
 namespace tintra {
@@ -104,22 +104,7 @@ std::optional<std::string> ReadConfigFile(const std::filesystem::path& directory
 }
 
 bool WriteConfigFile(const std::filesystem::path& directory, const std::string& text) {
-  const auto target = directory / kConfigFileName;
-  auto aside = target;
-  aside += ".new";
-  {
-    std::ofstream file(aside, std::ios::binary | std::ios::trunc);
-    if (!file || !file.write(text.data(), static_cast<std::streamsize>(text.size())).flush()) {
-      std::error_code ignored;
-      std::filesystem::remove(aside, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(aside, target, error);
-  if (!error) return true;
-  std::filesystem::remove(aside, error);
-  return false;
+  return WriteWholeFile(directory / kConfigFileName, text);
 }
 
 }  // namespace tintra

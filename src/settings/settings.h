@@ -47,8 +47,7 @@ std::optional<Settings> ParseConfig(std::string_view text, int version);
 
 // Config.ini in `directory`: nullopt when absent or unreadable.
 std::optional<std::string> ReadConfigFile(const std::filesystem::path& directory);
-// Replaces Config.ini in `directory` as a whole (written aside, then renamed over the old one, so
-// a failed write never leaves half a file). False when it cannot be written.
+// Replaces Config.ini in `directory` as a whole. False when it cannot be written.
 bool WriteConfigFile(const std::filesystem::path& directory, const std::string& text);
 
 }  // namespace tintra
