@@ -1,10 +1,12 @@
 // tintra-cli: the headless front end.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
 #include "cli/color_command.h"
+#include "cli/ports_command.h"
 #include "version.h"
 
 namespace {
@@ -14,6 +16,7 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  color        colorimetry calculator: xy, xyz, cct, level (try: color --help)\n"
+    "  ports        the serial ports the program offers [--port PATH]...\n"
     "  --help       show this text\n"
     "  --version    show the program version\n";
 
@@ -30,10 +33,9 @@ int main(int argc, char** argv) {
                 tintra::version::kPatch);
     return 0;
   }
-  if (command == "color") {
-    const std::vector<std::string_view> args(argv + 2, argv + argc);
-    return tintra::cli::RunColorCommand(args, std::cout, std::cerr);
-  }
+  const std::vector<std::string_view> args(argv + std::min(argc, 2), argv + argc);
+  if (command == "color") return tintra::cli::RunColorCommand(args, std::cout, std::cerr);
+  if (command == "ports") return tintra::cli::RunPortsCommand(args, std::cout, std::cerr);
   std::fprintf(stderr, "tintra-cli: unknown command '%.*s' (try --help)\n",
                static_cast<int>(command.size()), command.data());
   return 2;
