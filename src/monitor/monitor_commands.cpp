@@ -1,0 +1,70 @@
+#include "monitor/monitor_commands.h"
+
+#include <array>
+
+#include "monitor/monitor_frames.h"
+#include "monitor/monitor_text.h"
+#include "monitor/packet_template.h"
+
+namespace tintra {
+
+using namespace monitor;
+
+bool SendMonitorCommand(MonitorLink& monitor, int category, MonitorCommand command,
+                        std::uint32_t value, Millis delayMs) {
+  const auto spec = LookupMonitorCommand(command);
+  if (!spec) return false;
+  if (!spec->templateNumber) {
+    if (command != MonitorCommand::ChangeMonitorSerialMode) return false;
+  } else {
+    const PacketTemplate* frameTemplate = PacketTemplateOf(*spec->templateNumber);
+    Write(monitor.link, EncodeFrame(*frameTemplate, spec->code, value));
+  }
+  if (spec->arguments != LogArguments::NotLogged)
+    monitor.log.LogLine(category, MonitorLogText(*spec, value));
+  monitor.loop.sleep(delayMs);
+  return true;
+}
+
+bool QueryMonitor(MonitorLink& monitor, MonitorCommand query) {
+  const auto spec = LookupMonitorCommand(query);
+  if (!spec || spec->arguments != LogArguments::NotLogged || !spec->templateNumber) return false;
+  Write(monitor.link, EncodeFrame(*PacketTemplateOf(*spec->templateNumber), spec->code, 0));
+  return true;
+}
+
+Bytes ReadMonitorReply(MonitorLink& monitor) {
+  std::array<std::uint8_t, SerialLink::kReadChunk> buffer{};
+  std::size_t count = 0;
+  if (!Read(monitor.link, buffer.data(), count)) return {};
+  return Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void PurgeMonitorLink(MonitorLink& monitor) {
+  Purge(monitor.link);
+}
+
+void SetMonitorCalibrationId(MonitorLink& monitor, std::string_view id) {
+  Write(monitor.link, EncodeCalibrationIdFrame(id));
+}
+
+bool SendGammaChunk(MonitorLink& monitor, int category,
+                    std::span<const std::uint16_t, kGammaTableEntries> table, int offset) {
+  if (offset < 0 || offset > kGammaTableEntries - kGammaChunkEntries) {
+    monitor.log.LogLine(kLogSystem, FormatMonitorText(kGammaChunkRangeText, offset));
+    return false;
+  }
+  const auto chunk = table.subspan(static_cast<std::size_t>(offset)).first<kGammaChunkEntries>();
+  Write(monitor.link, EncodeGammaToLvFrame(static_cast<std::uint8_t>(offset), chunk));
+  monitor.log.LogLine(
+      category, FormatMonitorText(kGammaToLvText, offset, chunk[0], chunk[1], chunk[2], chunk[3]));
+  return true;
+}
+
+void SendRgbOffsetZero(MonitorLink& monitor, int category) {
+  Write(monitor.link, EncodeRgbOffsetFrame(0, 0, 0));
+  monitor.log.LogLine(category, FormatMonitorText(kRgbOffsetText, 0, 0, 0));
+  monitor.loop.sleep(kRgbOffsetSleepMs);
+}
+
+}  // namespace tintra
