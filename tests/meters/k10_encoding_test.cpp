@@ -59,10 +59,14 @@ TEST(K10Encoding, RangeBytes) {
     std::array<std::int32_t, 3> numbers;
   };
   const Case cases[] = {
-      {0x00, {1, 1, 1}}, {0xFF, {2, 4, 4}},  // q 31: 31/9 = 3 → 0, 31/3 = 10 → 1, 31 mod 3 = 1;
-                                             // high bits add 1
-      {0x1A, {5, 5, 5}},                     // q 26: 2, 2, 2
-      {0x80, {2, 1, 1}}, {0x40, {1, 2, 1}}, {0x20, {1, 1, 2}}, {0x0D, {3, 3, 3}},  // q 13: 1, 1, 1
+      {0x00, {1, 1, 1}},
+      {0xFF, {2, 4, 4}},  // q 31: 31/9 = 3 → 0, 31/3 = 10 → 1, 31 mod 3 = 1;
+                          // high bits add 1
+      {0x1A, {5, 5, 5}},  // q 26: 2, 2, 2
+      {0x80, {2, 1, 1}},
+      {0x40, {1, 2, 1}},
+      {0x20, {1, 1, 2}},
+      {0x0D, {3, 3, 3}},  // q 13: 1, 1, 1
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeRangeByte(c.range), c.numbers) << int(c.range);
 }
