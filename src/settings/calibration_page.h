@@ -1,0 +1,76 @@
+// The Calibration page: what the auto calibration does, the white-point and colour-space lists,
+// manual gains and backlight, and the start/stop button.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/controls.h"
+#include "platform/event_loop.h"
+
+namespace tintra {
+
+class Ccalib {
+ public:
+  explicit Ccalib(EventLoop& poster) : poster_(poster) {}
+
+  void OnInitDialog();
+  void EnableOnConnect(bool enable);
+  void EnableForOperation(bool enable, bool keepButton);
+  // Blanks the result columns of the white-point list; the targets stay.
+  void ClearWhiteResults();
+  void RefreshColorSpaceOptions();
+
+  ControlSet& controls() { return controls_; }
+  const ControlSet& controls() const { return controls_; }
+  // The manual gains of the selected white row (the spins' positions), channel 0 red.
+  int manualGain(int channel) const;
+  // The "Back light" box as a number (0 when it holds none).
+  int backlightBoxValue() const;
+  // The "Step" list's value: the number of grey levels of the gamma ramp.
+  int gammaStepCount() const;
+  void setProgressText(const std::string& text);
+
+  // Called when the colour-space results must be reset (the main window owns them).
+  std::function<void()> resetColorSpaceResults;
+
+  int targetLuminance = 120;  // cd/m²
+  double targetGamma = 2.2;
+  bool gammaSelected = false;
+  bool colorSpaceSelected = false;
+  bool colorTemperatureSelected = true;
+  std::uint8_t colorSpaceMask = 0;  // bit k: colour space k + 1
+  int colorSpaceCount = 0;
+  std::uint8_t colorTemperatureMask = 0x31;
+  int colorTemperatureCount = 3;
+  bool nativeOnly = false;
+  int colorSpaceStep = 1;
+  int sourceMode = 0;  // 0 Digital, 1 RGB, 2 YPbPr
+  std::uint32_t tickedRows = 0;
+  std::uint8_t selectedRow = 0;
+  // Until the monitor reports its level, the panel's full backlight is assumed.
+  std::int8_t backlightLevel = 100;
+  std::string monitorId;  // the copy kept for the calibration data file
+
+ private:
+  void createControls();
+  void wireHandlers();
+  void post(int group, int value) { poster_.postCommand(group, value); }
+  void readColorSpaceMask();
+  void readColorTemperatureMask();
+  void showColorSpaceChoices();
+  void colorSpaceBoxChanged();
+  void whiteRowToggled(int row);
+  void whiteRowSelected(int row);
+  void stepGainSpin(int channel, int position, int delta);
+  void enterGainBox(int channel);
+  void stepBacklightSpin(int position, int delta);
+  void enterBacklightBox();
+  void calibrateClicked();
+
+  ControlSet controls_;
+  EventLoop& poster_;
+};
+
+}  // namespace tintra
