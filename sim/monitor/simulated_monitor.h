@@ -87,8 +87,6 @@ class SimulatedMonitor final : public SerialPeer {
   Millis signalLockedAt_ = 0;      // the input signal is usable from then on
   Millis autoCalibrationUntil_ = -1;
   bool calibrationExecution_ = false;
-  RgbGains colorSpaceWhite_{};
-  std::uint8_t colorSpaceWhiteExtra_ = 0;
 };
 
 }  // namespace tintra::sim

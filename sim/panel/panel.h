@@ -39,7 +39,7 @@ class Panel final : public ProbeLight {
   void play();                                       // back to the input signal, running
   void pause();                                      // freezes the input signal's picture
   void setInputSignal(bool present);
-  void setMarker(int position);  // probe marker place 0…8; other values hide it
+  void setMarker(int position);  // probe marker place 0…8; other values hide it (-1)
   PictureSource source() const { return source_; }
   bool paused() const { return paused_; }
   int marker() const { return marker_; }
@@ -54,8 +54,8 @@ class Panel final : public ProbeLight {
   RgbGains nativeGains() const { return nativeGains_; }
   void setColorProcessingDisabled(bool disabled);  // colour-space conversion and gamma bypassed
   void showColorSpace(int colorSpace);             // leaves gamma measurement; 0…6, else ignored
-  // Shows `colorSpace` with its gains and conversion but without gamma correction, and makes its
-  // gamma table the one that uploads fill.
+  // Shows `colorSpace` with its white gains but with neither conversion nor gamma correction
+  // (the raw grey response a gamma table describes), and makes its table the one uploads fill.
   void measureGammaOf(int colorSpace);
   bool setGammaCode(std::uint8_t code);  // false for an unknown code
   void setDefaultPanelGamma(std::uint16_t gammaTimes100, std::uint8_t offset);
@@ -79,7 +79,6 @@ class Panel final : public ProbeLight {
   template <typename Apply>
   void change(Change kind, Apply&& apply);
   PanelLight::Settings lightSettings() const;
-  RgbLevel videoFrameAt(Millis time) const;
 
   const EventLoop& clock_;
   PanelLight light_;
@@ -92,7 +91,7 @@ class Panel final : public ProbeLight {
   bool paused_ = false;
   Millis pausedAt_ = 0;
   bool inputSignal_ = true;
-  int marker_ = 10;
+  int marker_ = -1;  // hidden
   int colorSpace_ = 0;
   int gammaUploadSpace_ = 0;
   bool gammaMeasurement_ = false;

@@ -1,0 +1,76 @@
+#include "sim/panel/panel_light.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sim/panel/color_conversion.h"
+#include "sim/panel/gamma_correction.h"
+#include "sim/panel/matrix3.h"
+#include "sim/panel/panel_physics.h"
+
+namespace tintra::sim {
+namespace {
+
+constexpr double kFullGain = 255.0;
+
+Vector3 gainsOf(RgbGains gains) {
+  return {gains.red / kFullGain, gains.green / kFullGain, gains.blue / kFullGain};
+}
+
+// The exponent the monitor aims its greys at: the selected preset, moved by the panel-gamma
+// offset.
+double targetGamma(const PanelCalibration& calibration) {
+  const double preset = GammaOfCode(calibration.gammaCode).value_or(2.2);
+  return preset + (calibration.panelGammaOffset - kNeutralGammaOffset) * kGammaOffsetStep;
+}
+
+GammaCorrection correctionOf(const PanelCalibration& calibration, int colorSpace) {
+  const double panelGamma = calibration.panelGammaTimes100 / 100.0;
+  const auto& table = calibration.gammaTables[colorSpace];
+  return table ? GammaCorrection(*table, panelGamma) : GammaCorrection(panelGamma);
+}
+
+}  // namespace
+
+PanelLight::PanelLight() {
+  for (int space = 0; space < kPanelColorSpaceCount; ++space)
+    conversions_[space] = ConversionMatrix(space);
+}
+
+std::array<double, 3> PanelLight::channelLight(const RgbLevel& level,
+                                               const Settings& settings) const {
+  const Vector3 code{level.red, level.green, level.blue};
+  std::array<double, 3> light{};
+  // Gains scale each sub-pixel's light; with processing disabled only the native gains apply.
+  if (settings.processingDisabled || settings.gammaMeasurement) {
+    const Vector3 gains =
+        settings.processingDisabled
+            ? gainsOf(settings.nativeGains)
+            : gainsOf(settings.calibration->whiteGains[settings.colorSpace][settings.preset]);
+    for (int c = 0; c < 3; ++c) light[c] = gains[c] * SubpixelLight(c, code[c]);
+    return light;
+  }
+  const PanelCalibration& calibration = *settings.calibration;
+  const double gamma = targetGamma(calibration);
+  Vector3 linear{};
+  for (int c = 0; c < 3; ++c) linear[c] = std::pow(std::clamp(code[c], 0.0, 1.0), gamma);
+  linear = Multiply(conversions_[settings.colorSpace], linear);
+  const Vector3 gains = gainsOf(calibration.whiteGains[settings.colorSpace][settings.preset]);
+  const GammaCorrection correction = correctionOf(calibration, settings.colorSpace);
+  for (int c = 0; c < 3; ++c)
+    light[c] = gains[c] * SubpixelLight(c, correction.driveFor(std::clamp(linear[c], 0.0, 1.0)));
+  return light;
+}
+
+Xyz PanelLight::lightOf(const RgbLevel& level, const Settings& settings) const {
+  const auto light = channelLight(level, settings);
+  const double backlight = BacklightScale(settings.calibration->backlight);
+  const Matrix3& native = NativeMatrix();
+  const Vector3 xyz = Multiply(native, Vector3{light[0], light[1], light[2]});
+  // Leakage through a closed cell: a dim copy of the native white, whatever the picture.
+  const Vector3 black = Multiply(native, Vector3{kBlackFraction, kBlackFraction, kBlackFraction});
+  return {(xyz[0] + black[0]) * backlight, (xyz[1] + black[1]) * backlight,
+          (xyz[2] + black[2]) * backlight};
+}
+
+}  // namespace tintra::sim

@@ -1,0 +1,32 @@
+#include "sim/panel/panel_physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sim/panel/panel_calibration.h"
+
+namespace tintra::sim {
+
+const Matrix3& NativeMatrix() {
+  static const Matrix3 matrix = [] {
+    const auto [x, y] = kNativeWhite;
+    const Vector3 white{kPeakWhiteLuminance * x / y, kPeakWhiteLuminance,
+                        kPeakWhiteLuminance * (1.0 - x - y) / y};
+    return MatrixFromPrimaries(kNativePrimaries, white);
+  }();
+  return matrix;
+}
+
+double SubpixelLight(int channel, double drive) {
+  const auto [exponent, toe] = kToneCurves[channel];
+  const double floor = std::pow(toe / (1.0 + toe), exponent);
+  const double lifted = std::pow((std::clamp(drive, 0.0, 1.0) + toe) / (1.0 + toe), exponent);
+  return (lifted - floor) / (1.0 - floor);
+}
+
+double BacklightScale(int level) {
+  const double fraction = static_cast<double>(std::clamp(level, 0, kBacklightMax)) / kBacklightMax;
+  return kBacklightFloor + (1.0 - kBacklightFloor) * fraction;
+}
+
+}  // namespace tintra::sim
