@@ -28,6 +28,8 @@ SimulatedSpyder::SimulatedSpyder(EventLoop& loop, ProbeLight& light, std::string
 
 void SimulatedSpyder::setFault(MeterFault fault, int replies) {
   faults_.set(fault, replies);
+  // An unplugged meter has to be started again once it is back.
+  if (fault == MeterFault::Vanish) DC_Shutdown();
 }
 
 Millis SimulatedSpyder::measurementTime(double luminance, std::int32_t refreshRate) {
