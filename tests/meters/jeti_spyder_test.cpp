@@ -161,6 +161,12 @@ TEST_F(JetiTest, FailuresRetryAndALostDeviceIsAbsent) {
   EXPECT_EQ(bench.session.state.jeti.jetiStage, 0) << "a failed fetch starts over";
   EXPECT_TRUE(bench.session.state.meterPresent);
 
+  jeti.startResults = {255};
+  EXPECT_EQ(bench.session.RequestReading(settings, measuring),
+            (RequestOutcome{NextTick::Request, 0}));
+  EXPECT_FALSE(bench.session.state.meterPresent) << "a device lost at the start";
+  bench.session.state.meterPresent = true;
+
   jeti.statusResults = {255};
   EXPECT_EQ(bench.session.RequestReading(settings, measuring),
             (RequestOutcome{NextTick::Request, 100}));

@@ -23,7 +23,11 @@ struct DrawnPattern {
 class MeterBench {
  public:
   explicit MeterBench(JetiLibrary* jeti = nullptr, SpyderLibrary* spyder = nullptr)
-      : k10(ports, loop),
+      : MeterBench(ownLoop_, jeti, spyder) {}
+  // On a clock shared with simulated devices made before the bench.
+  MeterBench(VirtualEventLoop& sharedLoop, JetiLibrary* jeti, SpyderLibrary* spyder)
+      : loop(sharedLoop),
+        k10(ports, loop),
         session(MeterContext{loop, log, meterLink, ports, k10, jeti, spyder,
                              [this](int r, int g, int b) {
                                patterns.push_back({r, g, b, loop.now()});
@@ -34,7 +38,11 @@ class MeterBench {
 
   std::string shown(int row) const { return measuredData.itemText(row, kMeasuredDataValueColumn); }
 
-  VirtualEventLoop loop;
+ private:
+  VirtualEventLoop ownLoop_;
+
+ public:
+  VirtualEventLoop& loop;
   RecordingLog log;
   InProcessPortOpener ports;
   SerialLink meterLink;

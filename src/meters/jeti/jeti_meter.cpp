@@ -48,7 +48,9 @@ JetiRequest RequestJetiReading(JetiLibrary& library, LogSink& log, JetiState& st
         library.JETI_MeasureEx(state.jetiHandle, kJetiIntegrationTime, kJetiAverages, kJetiStep);
     if (state.jetiResult != kJetiSuccess) {
       log.LogLine(kLogSystem, kJetiCannotStart);
-      return {.requestAgainAfter = kJetiRestartDelay};
+      // A lost device would otherwise be asked to start again at every tick, for ever.
+      return {.requestAgainAfter = kJetiRestartDelay,
+              .deviceLost = state.jetiResult == kJetiDeviceLost};
     }
     state.jetiStage = kJetiStageWait;
   }
