@@ -1,0 +1,134 @@
+#include "sim/pty/pty_bridge.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../meters/fake_light.h"
+#include "platform/posix_serial_port.h"
+#include "platform/realtime_event_loop.h"
+#include "platform/serial_link.h"
+#include "sim/meters/ca_meter.h"
+
+namespace tintra::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PtyBridgeTest : public ::testing::Test {
+ protected:
+  PtyBridgeTest() : meter(loop, light, CaModel::Ca310) {
+    directory = fs::temp_directory_path() / ("tintra-pty-" + std::to_string(::getpid()));
+    fs::create_directories(directory);
+    linkPath = (directory / "ca310").string();
+    link.portName = linkPath;
+    link.dataBits = 7;
+    link.parity = kEvenParity;
+    link.stopBits = kTwoStopBits;
+  }
+  ~PtyBridgeTest() override { fs::remove_all(directory); }
+
+  std::unique_ptr<PtyBridge> openBridge() {
+    auto opened = PtyBridge::open(loop, meter.wire(), meter.line(), linkPath, "CA-310",
+                                  [this](const std::string& line) { trace.push_back(line); });
+    EXPECT_EQ(opened.error, "");
+    return std::move(opened.bridge);
+  }
+  // Writes `command` and collects the reply, running the loop in real time for up to `limit` ms
+  // until `length` bytes are in.
+  std::string exchange(const std::string& command, std::size_t length, Millis limit = 1000) {
+    Write(link, command);
+    std::string reply;
+    const Millis until = loop.now() + limit;
+    while (reply.size() < length && loop.now() < until) {
+      loop.runFor(5);
+      std::uint8_t buffer[SerialLink::kReadChunk];
+      std::size_t count = 0;
+      if (Read(link, buffer, count)) reply.append(buffer, buffer + count);
+    }
+    return reply;
+  }
+  bool traced(const std::string& fragment) const {
+    for (const auto& line : trace) {
+      if (line.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  RealTimeEventLoop loop;
+  FakeLight light;
+  CaMeter meter;
+  fs::path directory;
+  std::string linkPath;
+  PosixSerialPortOpener opener;
+  SerialLink link;
+  std::vector<std::string> trace;
+};
+
+TEST_F(PtyBridgeTest, TheDeviceAnswersOnTheLinkedTerminalAtTheProgramsLineSettings) {
+  auto bridge = openBridge();
+  ASSERT_TRUE(bridge);
+  EXPECT_EQ(fs::read_symlink(linkPath).string(), bridge->terminalPath());
+  link.baudRate = 38400;
+  ASSERT_TRUE(Open(link, opener));
+  EXPECT_EQ(exchange("COM,1\n", 6, 300).find("OK"), std::string::npos) << "the meter's 9600 baud";
+  Close(link);
+
+  link.baudRate = 9600;
+  ASSERT_TRUE(Open(link, opener));
+  exchange("\n", 100, 200);  // ends the line of noise the meter heard; it refuses that line
+  EXPECT_EQ(exchange("COM,1\n", 6), "OK00\r\n");
+  light.light = {95.0, 100.0, 108.0};
+  EXPECT_EQ(exchange("MES\n", 25), "OK00,P1 3135;3300;100.0\r\n");
+  EXPECT_TRUE(traced("to   CA-310 43 4F 4D 2C 31 0A")) << trace.front();
+  EXPECT_TRUE(traced("from CA-310 4F 4B 30 30 0D 0A"));
+
+  Close(link);
+  bridge.reset();
+  EXPECT_FALSE(fs::is_symlink(linkPath)) << "the link goes with the bridge";
+}
+
+TEST_F(PtyBridgeTest, AVanishingPortTakesTheTerminalAlongAndComesBackAsANewOne) {
+  auto bridge = openBridge();
+  ASSERT_TRUE(bridge);
+  ASSERT_TRUE(Open(link, opener));
+  ASSERT_EQ(exchange("COM,1\n", 6), "OK00\r\n");
+
+  meter.setFault(MeterFault::Vanish);
+  loop.runFor(20);
+  EXPECT_FALSE(fs::is_symlink(linkPath));
+  std::uint8_t buffer[SerialLink::kReadChunk];
+  std::size_t count = 0;
+  EXPECT_FALSE(Read(link, buffer, count)) << "the program's end hangs up";
+  Close(link);
+
+  meter.setFault(MeterFault::None);
+  loop.runFor(20);
+  ASSERT_TRUE(fs::is_symlink(linkPath));
+  ASSERT_TRUE(Open(link, opener));
+  EXPECT_EQ(exchange("COM,1\n", 6), "OK00\r\n");
+}
+
+TEST_F(PtyBridgeTest, LeavesAnythingButASymbolicLinkAlone) {
+  std::ofstream(linkPath) << "keep me";
+  auto opened = PtyBridge::open(loop, meter.wire(), meter.line(), linkPath, "CA-310");
+  EXPECT_FALSE(opened.bridge);
+  EXPECT_NE(opened.error.find("not a symbolic link"), std::string::npos) << opened.error;
+  std::string kept;
+  std::getline(std::ifstream(linkPath), kept);
+  EXPECT_EQ(kept, "keep me");
+
+  fs::remove(linkPath);
+  fs::create_symlink("/nonexistent/old-terminal", linkPath);
+  auto replaced = openBridge();
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(fs::read_symlink(linkPath).string(), replaced->terminalPath());
+}
+
+}  // namespace
+}  // namespace tintra::sim
