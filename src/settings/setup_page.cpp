@@ -259,9 +259,10 @@ void Setup::EnableFullColorControls(bool enable) {
   }
 }
 
-Setup::SensorDeviation Setup::ReadSensorDeviation() const {
-  auto read = [this](int id) { return ScanInt(controls_.get<Edit>(id).text()).value_or(0); };
-  return {read(kDeviationX), read(kDeviationY), read(kDeviationLv)};
+SensorDeviation Setup::ReadSensorDeviation() const {
+  return tintra::ReadSensorDeviation(controls_.get<Edit>(kDeviationX).text(),
+                                     controls_.get<Edit>(kDeviationY).text(),
+                                     controls_.get<Edit>(kDeviationLv).text());
 }
 
 void Setup::settingsFromControls() {

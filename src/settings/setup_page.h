@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "meters/meter_type.h"
+#include "meters/sensor_deviation.h"
 #include "platform/controls.h"
 #include "platform/event_loop.h"
 #include "platform/prompts.h"
@@ -16,12 +17,6 @@ namespace tintra {
 
 class Setup {
  public:
-  struct SensorDeviation {
-    int x = 0;   // 1/10000 of x
-    int y = 0;   // 1/10000 of y
-    int lv = 0;  // cd/m²
-  };
-
   // `poster` carries the page's commands to the main window; `startDirectory` holds Config.ini.
   Setup(EventLoop& poster, Prompts& prompts, std::vector<std::string> portNames,
         std::filesystem::path startDirectory, int version);

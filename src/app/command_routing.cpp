@@ -1,0 +1,270 @@
+// The commands the pages and dialogs post to the main window, with their guards, and Enter in
+// the Cal. ID box.
+#include <cstdio>
+
+#include "app/tintra_dlg.h"
+#include "meters/jeti/jeti_library.h"
+#include "monitor/monitor_commands.h"
+#include "settings/calibration_ids.h"
+#include "settings/setup_ids.h"
+
+namespace tintra {
+
+using namespace main_window;
+
+namespace {
+
+constexpr int kCalibrationIdSettle = 500;
+constexpr std::uint32_t kPresetTemperatureFlag = 0x8000;
+constexpr std::uint32_t kSaveRowsFlag = 0x80;
+constexpr int kProbeMarkerOff = 10;  // a marker position beyond the screen's nine hides it
+
+std::uint32_t packRgb(int red, int green, int blue) {
+  return static_cast<std::uint32_t>(red) | static_cast<std::uint32_t>(green) << 8 |
+         static_cast<std::uint32_t>(blue) << 16;
+}
+
+}  // namespace
+
+void CTintraDlg::OnCalibrationIdEnter() {
+  MonitorId = controls_.get<Edit>(kCalibrationId).text().substr(0, kCalibrationIdLength);
+  if (calib_) calib_->monitorId = MonitorId;
+  if (!lamps_.monitorLit()) {
+    env_.sound.play(kErrorSound, false);
+    log_.LogLine(kLogSystem, "Monitor is not connected.");
+    return;
+  }
+  MonitorLink link = monitor();
+  SetMonitorCalibrationId(link, MonitorId);
+  sleep(kCalibrationIdSettle);
+  log_.LogLine(kLogSystem, "Changed Monitor ID");
+}
+
+bool CTintraDlg::requireMonitor() {
+  if (lamps_.monitorLit()) return true;
+  env_.sound.play(kErrorSound, false);
+  log_.LogLine(kLogSystem, "Monitor is not connected.");
+  return false;
+}
+
+bool CTintraDlg::requireMeter() {
+  return RequireConnection(true, lamps_.meterLit(), log_, env_.sound);
+}
+
+bool CTintraDlg::requireBoth() {
+  return RequireConnection(lamps_.monitorLit(), lamps_.meterLit(), log_, env_.sound);
+}
+
+bool CTintraDlg::PreTranslateMessage(int group, int value) {
+  if (!pagesCreated()) return false;
+  switch (group) {
+    case kCalibrationGroup:
+      switch (value) {
+        case 3:
+          if (!requireBoth()) return false;
+          OperationCode = kReadRgbGains;
+          OperationStep = 0;
+          env_.loop.killTimer(kMeterSetupTimer);
+          setTimer(kRequestTimer, 500);
+          return true;
+        case 4:
+          if (!requireBoth()) return false;
+          manualGains();
+          return true;
+        case 5: {
+          if (!requireBoth()) return false;
+          const int level = calib_->backlightBoxValue();
+          send(MonitorCommand::SetBacklight, static_cast<std::uint32_t>(level), 10);
+          calib_->backlightLevel = static_cast<std::int8_t>(level);
+          return true;
+        }
+        case 6:
+          if (!requireBoth()) return false;
+          OperationCode = kChangeInputSource;
+          OperationStep = 0;
+          return true;
+        case 7:
+          showColorSpaceEntry(0);
+          return true;
+        case 12: {
+          // New targets at the new luminance; the operator's ticks stay as the list shows them.
+          WhiteTargets fresh = BuildWhiteTargets(calib_->targetLuminance);
+          for (int row = 0; row < kWhiteRowCount; ++row)
+            fresh[static_cast<std::size_t>(row)].ticked =
+                whiteTargets_[static_cast<std::size_t>(row)].ticked;
+          whiteTargets_ = fresh;
+          ShowWhiteTargetLuminance(calib_->controls().get<ListView>(calib::kWhiteList),
+                                   whiteTargets_);
+          return true;
+        }
+        default:
+          return true;  // the procedures behind the other commands join with their pages
+      }
+    case kSetupGroup:
+      if (value >= 0 && value <= 7) {
+        if (!requireMonitor()) return false;
+        patternCommand(value);
+        return true;
+      }
+      if (value == 8) {
+        if (!requireMeter()) return false;
+        k10_.selectCalFile(setup_->controls().get<ComboBox>(setup::kCalFile).selection());
+        return true;
+      }
+      if (value == 9) {
+        const int position = setup_->controls().get<ComboBox>(setup::kColorSpaceStep).selection();
+        calib_->colorSpaceStep = static_cast<int>(8.0 / (position + 1) + 0.5);
+        calib_->RefreshColorSpaceOptions();
+      }
+      return true;
+    case kSaveNowGroup:
+      if (!requireMonitor()) return false;
+      saveNow(value);
+      return true;
+    case kWhiteRowGroup: {
+      const int row = value & 0x7F;
+      if (row < kWhiteRowCount)
+        whiteTargets_[static_cast<std::size_t>(row)].ticked = (value & 0x80) != 0;
+      return true;
+    }
+    case kCopyGroup:
+      if (value < 1 || value > 3) return true;
+      if (!requireMonitor()) return false;
+      if (value == 1) readEeprom();
+      if (value == 2) ShowCopyConfirmation();
+      if (value == 3) writeEeprom();
+      return true;
+    case kJetiGroup:
+      if (value == 1) searchJeti();
+      return true;
+    case kAgingGroup:
+      if (value != 1 && value != 2) return true;
+      if (!requireBoth()) return false;
+      if (value == 1) startOrStopAging();
+      if (value == 2) SaveAgingLines(AgingLines, MonitorId, env_.prompts);
+      return true;
+    default:
+      return true;
+  }
+}
+
+void CTintraDlg::patternCommand(int value) {
+  switch (value) {
+    case 4:
+      send(MonitorCommand::DrawPattern,
+           packRgb(setup_->fullColor(0), setup_->fullColor(1), setup_->fullColor(2)), 1000);
+      break;
+    case 5:
+      sleep(200);
+      send(MonitorCommand::CalibrationExecution, 0, 500);
+      send(MonitorCommand::PlayMonitor, 0, 0);
+      break;
+    case 6:
+    case 7:
+      send(MonitorCommand::SetCscGamma, value == 7 ? 1 : 0, 2000);
+      break;
+    default:  // the four preset patterns
+      send(MonitorCommand::DrawTargetMarker, kProbeMarkerOff, 500);
+      send(MonitorCommand::DrawCustomPattern, static_cast<std::uint32_t>(value + 1), 0);
+      break;
+  }
+  setTimer(kRequestTimer, 1000);
+}
+
+void CTintraDlg::manualGains() {
+  const int row = calib_->selectedRow;
+  if (row != lastManualRow_ && row < kWhiteRowCount) {
+    const auto kelvin = whiteTargets_[static_cast<std::size_t>(row)].target.cct;
+    send(MonitorCommand::SetColorTemperature,
+         static_cast<std::uint32_t>(kelvin) | kPresetTemperatureFlag, 1000);
+    lastManualRow_ = row;
+  }
+  send(MonitorCommand::RgbGain,
+       packRgb(calib_->manualGain(0), calib_->manualGain(1), calib_->manualGain(2)), 10);
+}
+
+void CTintraDlg::saveNow(int rows) {
+  killTimers(kMeterSetupTimer, kAutoSaveTimer);
+  autoSaveCountdown = 15;
+  send(MonitorCommand::SaveEeprom, static_cast<std::uint32_t>(rows) | kSaveRowsFlag, 1000);
+  setTimer(kRequestTimer, 2000);
+}
+
+void CTintraDlg::readEeprom() {
+  log_.LogLine(kLogSystem, "Read color data from EEPROM");
+  auto& bar = setup_->controls().get<ProgressBar>(setup::kCopyProgress);
+  MonitorLink link = monitor();
+  ReadEepromImage(link, eepromImage, [&bar](std::size_t done, std::size_t total) {
+    bar.setPosition(total == 0 ? 0 : static_cast<int>(done * 100 / total));
+  });
+}
+
+void CTintraDlg::writeEeprom() {
+  log_.LogLine(kLogSystem, "Write color data to EEPROM");
+  auto& bar = setup_->controls().get<ProgressBar>(setup::kCopyProgress);
+  bar.setPosition(0);
+  MonitorLink link = monitor();
+  WriteEepromImage(link, eepromImage, [&bar](std::size_t done, std::size_t total) {
+    bar.setPosition(total == 0 ? 0 : static_cast<int>(done * 100 / total));
+  });
+}
+
+void CTintraDlg::searchJeti() {
+  log_.LogLine(kLogSystem, "Searching JETI device...");
+  auto& state = meters_->state.jeti;
+  std::uint32_t count = 0;
+  if (!env_.jeti || env_.jeti->JETI_GetNumRadioEx(count) != 0 || count == 0) {
+    state.jetiDeviceCount = 0;
+    log_.LogLine(kLogSystem, "No matching JETI device found!");
+    return;
+  }
+  state.jetiDeviceCount = count;
+  auto& box = setup_->controls().get<ComboBox>(setup::kJetiDevice);
+  box.clear();
+  for (std::uint32_t device = 0; device < count; ++device) {
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+    if (env_.jeti->JETI_GetSerialRadioEx(device, first, second) != 0) {
+      log_.LogLine(kLogSystem, "Could not found Serial number!");
+      continue;
+    }
+    char entry[48];
+    std::snprintf(entry, sizeof entry, "%d, %d", first, second);
+    box.addItem(entry);
+    log_.LogLine(kLogSystem, std::string("Find Device[Serial Number:") + entry + "]");
+  }
+  box.setSelection(0);
+  log_.LogLine(kLogSystem, "Completed serching device");
+}
+
+void CTintraDlg::startOrStopAging() {
+  OperationStep = 0;
+  if (setup_->agingPeriodMinutes <= 0) {
+    log_.LogLine(kLogSystem, "Select timer error");
+    return;
+  }
+  auto& calibrate = calib_->controls().get<Button>(calib::kCalibrate);
+  auto& agingButton = setup_->controls().get<Button>(setup::kAgingStart);
+  if (OperationCode == kAging) {
+    OperationCode = kIdle;
+    SetControlsEnabled(true, 2);
+    agingButton.setCaption("Start");
+    calibrate.setEnabled(true);
+    calibrate.setCaption("Calibrate");
+    setTimer(kRequestTimer, 1000);
+    return;
+  }
+  AgingLines.clear();
+  OperationCode = kAging;
+  measure_->EnableMeasureControls(false, false);
+  calib_->EnableForOperation(false, false);
+  calibrate.setCaption("Calibrate");
+  setup_->EnableSetupControls(false);
+  agingButton.setEnabled(true);
+  agingButton.setCaption("Stop");
+  controls_.control(kContinuously).setEnabled(false);
+  controls_.control(kMeasure).setEnabled(false);
+  setTimer(kRequestTimer, 1000);
+}
+
+}  // namespace tintra

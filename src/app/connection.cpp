@@ -1,0 +1,161 @@
+// Connect and Disconnect: opening the monitor and the meter, identifying the monitor, and the
+// controls that depend on the connection.
+#include <cstdio>
+
+#include "app/tintra_dlg.h"
+#include "measurement/measure_ids.h"
+#include "monitor/monitor_commands.h"
+#include "monitor/monitor_reply.h"
+#include "settings/calibration_ids.h"
+#include "settings/setup_ids.h"
+
+namespace tintra {
+
+using namespace main_window;
+
+namespace {
+
+constexpr Millis kFirstTickDelay = 10;
+constexpr Millis kDisconnectSettle = 500;
+constexpr std::uint32_t kMonitorBaud = 9600;
+
+}  // namespace
+
+void CTintraDlg::OnConnectClicked() {
+  if (!pagesCreated()) return;
+  if (controls_.get<Button>(kConnect).isChecked()) {
+    connect();
+  } else {
+    disconnect();
+  }
+}
+
+void CTintraDlg::resetPageButtons() {
+  auto& measureButton = measure_->controls().get<Button>(measure::kMeasure);
+  measureButton.setCaption("Measure");
+  measureButton.setChecked(false);
+  auto& calibrate = calib_->controls().get<Button>(calib::kCalibrate);
+  calibrate.setCaption("Calibrate");
+  calibrate.setChecked(false);
+}
+
+void CTintraDlg::connect() {
+  resetProcedureState();
+  log_.ClearLog();
+  char title[64];
+  std::snprintf(title, sizeof title, "Varnok Calibration Suite OX3 - V%d.%d", version_.major,
+                version_.minor);
+  log_.LogLine(kLogSystem, title);
+  resetPageButtons();
+
+  // The whole port name: device paths are longer than the nine characters of a COM name.
+  monitorSerial_.portName = setup_->controls().get<ComboBox>(setup::kMonitorPort).selectedText();
+  monitorSerial_.baudRate = kMonitorBaud;
+  monitorSerial_.dataBits = 8;
+  monitorSerial_.parity = kNoParity;
+  monitorSerial_.stopBits = kOneStopBit;
+  if (!Open(monitorSerial_, env_.ports)) log_.LogLine(kLogSystem, "Cannot open monitor port");
+
+  const MeterSettings settings = meterSettings();
+  meters_->OpenMeter(settings);
+  SetConnectedControls(true);
+  killTimers(kMeterSetupTimer, kIdentifyTimer);
+  meters_->SendConnectionSequence(settings);
+  if (monitorSerial_.open) {
+    setTimer(kIdentifyTimer, kFirstTickDelay);
+    OperationStep = 0;
+  }
+  if (meters_->state.meterPresent) {
+    controls_.get<Edit>(kMeterLabel).setText(std::string(MeterTypeName(settings.type)));
+    if (!monitorSerial_.open) setTimer(kMeterSetupTimer, kFirstTickDelay);
+  }
+}
+
+void CTintraDlg::disconnect() {
+  resetProcedureState();
+  killTimers(kMeterSetupTimer, kIdentifyTimer);
+  resetPageButtons();
+  meters_->CloseMeter(meterSettings());
+  sleep(kDisconnectSettle);
+  Close(monitorSerial_);
+  SetConnectedControls(false);
+  UpdateLamps(0, 0, true);
+  shownProbePosition = 0;
+  controls_.get<Edit>(kMonitorLabel).setText("Monitor");
+  controls_.get<Edit>(kMeterLabel).setText("Colorimeter");
+}
+
+void CTintraDlg::IdentifyMonitorStep() {
+  MonitorLink link = monitor();
+  constexpr Millis kReplyWait = 200;
+  Millis next = kReplyWait;
+  switch (OperationStep) {
+    case 0:
+      send(MonitorCommand::ChangeMonitorSerialMode, 0, 0);
+      next = 500;
+      break;
+    case 1:
+      ReadMonitorReply(link);
+      QueryMonitor(link, MonitorCommand::GetMonitorVersion);
+      break;
+    case 2:
+      if (auto version = DecodeVersionReply(ReadMonitorReply(link))) {
+        monitorVersion = *version;
+        controls_.get<Edit>(kMonitorLabel).setText(*version);
+        log_.LogLine(kLogSystem, "Monitor = " + *version);
+      }
+      QueryMonitor(link, MonitorCommand::GetMonitorCalibrationId);
+      break;
+    case 3:
+      if (auto id = DecodeCalibrationIdReply(ReadMonitorReply(link))) {
+        MonitorId = *id;
+        calib_->monitorId = *id;
+        controls_.get<Edit>(kCalibrationId).setText(*id);
+        log_.LogLine(kLogSystem, "Calibration ID=" + *id);
+      }
+      QueryMonitor(link, MonitorCommand::GetBacklight);
+      break;
+    case 4: {
+      if (auto level = DecodeBacklightReply(ReadMonitorReply(link))) {
+        calib_->backlightLevel = static_cast<std::int8_t>(*level);
+        calib_->controls().get<Edit>(calib::kBacklight).setText(std::to_string(*level));
+        calib_->controls().get<Spin>(calib::kBacklightSpin).setPosition(*level);
+        char line[48];
+        std::snprintf(line, sizeof line, "Get Dimming Level(%d)", *level);
+        log_.LogLine(kLogSystem, line);
+      }
+      send(MonitorCommand::DrawTargetMarker, static_cast<std::uint32_t>(probePosition), 10);
+      shownProbePosition = probePosition + 1;
+      next = 300;
+      break;
+    }
+    default:
+      OperationStep = 0;
+      setTimer(kMeterSetupTimer, kFirstTickDelay);
+      return;
+  }
+  ++OperationStep;
+  setTimer(kIdentifyTimer, next);
+}
+
+void CTintraDlg::SetConnectedControls(bool connected) {
+  controls_.get<Button>(kConnect).setCaption(connected ? "Disconnect" : "Connect");
+  auto& measurePage = measure_->controls();
+  if (connected) {
+    controls_.control(kContinuously).setEnabled(true);
+    setup_->LockConnectionControls(true);
+    measurePage.control(measure::kMeasure).setEnabled(true);
+    measurePage.control(measure::kPosition).setEnabled(true);
+    calib_->EnableOnConnect(true);
+    SetControlsEnabled(true, 0);
+    return;
+  }
+  controls_.control(kMeasure).setEnabled(false);
+  controls_.control(kContinuously).setEnabled(false);
+  setup_->LockConnectionControls(false);
+  measurePage.control(measure::kMeasure).setEnabled(false);
+  measurePage.control(measure::kPosition).setEnabled(false);
+  calib_->EnableOnConnect(false);
+}
+
+}  // namespace tintra

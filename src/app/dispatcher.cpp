@@ -1,0 +1,184 @@
+// The measurement cycle: the timers, the dispatch of procedure steps, progress, single and
+// continuous measuring, the auto-save countdown and the locking of controls during a run.
+#include <cstdio>
+
+#include "app/tintra_dlg.h"
+#include "measurement/measure_ids.h"
+#include "monitor/monitor_commands.h"
+
+namespace tintra {
+
+using namespace main_window;
+
+namespace {
+
+constexpr Millis kIdleRestartDelay = 500;  // request tick after a reading with nothing to run
+constexpr int kAutoSaveSeconds = 15;
+constexpr std::uint32_t kSaveAllRows = 0xFF;
+
+}  // namespace
+
+void CTintraDlg::OnTimer(int id) {
+  env_.loop.killTimer(id);
+  switch (id) {
+    case kMeterSetupTimer:
+      if (meters_) setTimer(kRequestTimer, meters_->InitializeMeter(meterSettings()));
+      return;
+    case kRequestTimer:
+      requestTick();
+      return;
+    case kCompletionTimer:
+      completionTick();
+      return;
+    case kIdentifyTimer:
+      IdentifyMonitorStep();
+      return;
+    case kAutoSaveTimer:
+      autoSaveTick();
+      return;
+    default:
+      return;  // the data copy's timer joins with its procedure
+  }
+}
+
+void CTintraDlg::requestTick() {
+  if (!meters_) return;
+  const bool present = meters_->state.meterPresent;
+  const CycleMode mode = cycleMode();
+  const RequestOutcome outcome = meters_->RequestReading(meterSettings(), mode);
+  MonitorLink link = monitor();
+  if (present && !mode.readingWanted()) {
+    // The idle watch: only the monitor is asked, so that both lamps show who is alive.
+    QueryMonitor(link, MonitorCommand::Poll);
+    setTimer(kCompletionTimer, outcome.delay);
+    return;
+  }
+  if (outcome.next == NextTick::Request) {
+    setTimer(kRequestTimer, outcome.delay);
+    return;
+  }
+  setTimer(kCompletionTimer, outcome.delay);
+  const bool askGains = (OperationStep & 0xFF) == 1 && OperationCode == kCalibrateColorTemperature;
+  QueryMonitor(link, askGains ? MonitorCommand::GetRgbGain : MonitorCommand::Poll);
+}
+
+void CTintraDlg::completionTick() {
+  if (!meters_) return;
+  if (OperationCode != kCalibrateGamma) {
+    const CollectOutcome collected = meters_->CollectReading(meterSettings(), cycleMode());
+    MonitorLink link = monitor();
+    const auto monitorBytes = static_cast<int>(ReadMonitorReply(link).size());
+    UpdateLamps(monitorBytes, collected.meterOk, false);
+    if (collected.status == Collected::NotWanted) {
+      setTimer(kRequestTimer, collected.requestDelay);
+      OperationStep = 0;
+      return;
+    }
+    if (collected.status == Collected::Rejected) {
+      setTimer(kRequestTimer, collected.requestDelay);
+      return;
+    }
+  }
+  dispatch();
+}
+
+void CTintraDlg::dispatch() {
+  if (OperationCode == kIdle) {
+    setTimer(kRequestTimer, kIdleRestartDelay);
+    OperationStep = 0;
+    return;
+  }
+  if (!meters_->state.meterPresent) return;  // the procedure waits until the operator disconnects
+
+  // Each test reads OperationCode afresh: a step that moves on to a later code has that code's
+  // step run in the same tick, on the same reading.
+  if (OperationCode < 9) UpdateMeasureProgress();
+  switch (OperationCode) {
+    case kReadRgbGains:
+      ReadWhiteGainsStep();
+      break;
+    case kChangeInputSource:
+      StepInputSource();
+      break;
+    default:
+      break;
+  }
+  if (OperationCode == kSingleMeasurement) {
+    controls_.get<Button>(kMeasure).setCaption("Measure");
+    OperationCode = kIdle;
+  }
+  if (OperationCode == kAging) StepAging();
+}
+
+void CTintraDlg::UpdateMeasureProgress() {
+  auto& c = measure_->controls();
+  auto& bar = c.get<ProgressBar>(measure::kProgress);
+  bar.setPosition(ProgressCount);
+  auto& text = c.get<Edit>(measure::kProgressText);
+  if (ProgressCount == 0) {
+    text.setText("Ready..");
+  } else if (measure_->measurementTotal > 0) {
+    char percent[16];
+    std::snprintf(percent, sizeof percent, "%3d%%",
+                  bar.position() * 100 / measure_->measurementTotal);
+    text.setText(percent);
+  }
+  if (ProgressCount == measure_->measurementTotal) {
+    ProgressCount = 0;
+  } else {
+    ++ProgressCount;
+  }
+}
+
+void CTintraDlg::StartSingleMeasurement() {
+  if (OperationCode != kIdle) return;
+  OperationCode = kSingleMeasurement;
+  setTimer(kRequestTimer, 10);
+  controls_.get<Button>(kMeasure).setCaption("Wait");
+}
+
+void CTintraDlg::ToggleContinuous() {
+  if (meters_) meters_->BreakMeasurement(meterSettings());
+  auto& measure = controls_.get<Button>(kMeasure);
+  measure.setCaption("Measure");
+  measure.setEnabled(!continuously());
+  setTimer(kRequestTimer, 10);
+}
+
+void CTintraDlg::SetControlsEnabled(bool enable, int mode) {
+  auto& measure = controls_.get<Button>(kMeasure);
+  auto& continuous = controls_.get<Button>(kContinuously);
+  if (enable) {
+    measure_->EnableMeasureControls(true, true);
+    calib_->EnableForOperation(true, true);
+    setup_->EnableSetupControls(true);
+    continuous.setEnabled(true);
+    measure.setEnabled(!continuously());
+    return;
+  }
+  if (mode != 1 && mode != 2) return;
+  const bool measuring = mode == 1;
+  measure_->EnableMeasureControls(false, measuring);
+  calib_->EnableForOperation(false, !measuring);
+  setup_->EnableSetupControls(false);
+  continuous.setEnabled(false);
+  measure.setEnabled(false);
+}
+
+void CTintraDlg::autoSaveTick() {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d Sec", autoSaveCountdown);
+  savePromptDialog().controls().get<Edit>(dialog_ids::kCountdown).setText(text);
+  if (--autoSaveCountdown >= 0) {
+    setTimer(kAutoSaveTimer, 1000);
+    return;
+  }
+  autoSaveCountdown = kAutoSaveSeconds;
+  killTimers(kMeterSetupTimer, kIdentifyTimer);
+  send(MonitorCommand::SaveEeprom, kSaveAllRows, 2000);
+  setTimer(kRequestTimer, 2000);
+  savePromptDialog().close();
+  env_.sound.stop();
+}
+
+}  // namespace tintra

@@ -1,0 +1,197 @@
+// The main window's model: owns the pages, links, meters, procedure state and log, and runs
+// every procedure one timer tick at a time.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_ids.h"
+#include "app/connection_lamps.h"
+#include "app/log_pane.h"
+#include "app/modeless_dialogs.h"
+#include "calibration/color_space_results.h"
+#include "calibration/white_targets.h"
+#include "measurement/measure_page.h"
+#include "meters/k10/kclmtr.h"
+#include "meters/meter_session.h"
+#include "monitor/eeprom_transfer.h"
+#include "monitor/monitor_link.h"
+#include "monitor/monitor_reply.h"
+#include "platform/controls.h"
+#include "platform/event_loop.h"
+#include "platform/prompts.h"
+#include "platform/serial_link.h"
+#include "platform/sound.h"
+#include "settings/calibration_page.h"
+#include "settings/setup_page.h"
+
+namespace tintra {
+
+class JetiLibrary;
+class SpyderLibrary;
+
+// What the platform gives the main window.
+struct AppEnvironment {
+  EventLoop& loop;
+  Prompts& prompts;
+  Sound& sound;
+  SerialPortOpener& ports;
+  JetiLibrary* jeti = nullptr;      // nullptr when the JETI library is not installed
+  SpyderLibrary* spyder = nullptr;  // nullptr when the Spyder4 library is not installed
+  std::ostream& console;            // the Spyder4 set-up writes a few lines here
+  std::vector<std::string> portNames;
+  std::filesystem::path startDirectory;  // Config.ini lives here
+};
+
+// The program's version words.
+struct VersionWords {
+  int major = 0;
+  int minor = 0;
+  int third = 0;
+  int fourth = 0;
+};
+
+class CTintraDlg {
+ public:
+  CTintraDlg(AppEnvironment environment, VersionWords version);
+  ~CTintraDlg();
+  CTintraDlg(const CTintraDlg&) = delete;
+  CTintraDlg& operator=(const CTintraDlg&) = delete;
+
+  // Start-up: builds the window and its pages; false when there is no serial port.
+  bool OnInitDialog();
+
+  // Lamps and pages.
+  void UpdateLamps(int monitorOk, int meterOk, bool force);
+  void ShowSelectedPage();
+  void ShowAboutBox();
+  void ShowCopyConfirmation();
+
+  // The measurement cycle and its helpers.
+  void OnTimer(int id);
+  void UpdateMeasureProgress();
+  void StartSingleMeasurement();
+  void ToggleContinuous();
+  void SetControlsEnabled(bool enable, int mode);
+
+  // Commands posted by the pages and dialogs; true when handled here.
+  bool PreTranslateMessage(int group, int value);
+  // Enter in the Cal. ID box.
+  void OnCalibrationIdEnter();
+
+  // Connect and Disconnect.
+  void OnConnectClicked();
+  void IdentifyMonitorStep();
+  void SetConnectedControls(bool connected);
+
+  // The small procedures of the dispatch list.
+  void ReadWhiteGainsStep();
+  void StepInputSource();
+  void StepAging();
+
+  ControlSet& controls() { return controls_; }
+  CLogEdit& log() { return log_; }
+  Setup& setupPage() { return *setup_; }
+  Ccalib& calibrationPage() { return *calib_; }
+  CMeasure& measurePage() { return *measure_; }
+  MeterSession& meters() { return *meters_; }
+  KClmtr& k10() { return k10_; }
+  SerialLink& monitorSerial() { return monitorSerial_; }
+  SerialLink& meterSerial() { return meterSerial_; }
+  bool monitorConnected() const { return lamps_.monitorLit(); }
+  bool meterConnected() const { return lamps_.meterLit(); }
+  const WhiteTargets& whiteTargets() const { return whiteTargets_; }
+  // The dialogs, once created.
+  ModelessDialog* aboutBox() { return about_ ? &*about_ : nullptr; }
+  ModelessDialog* savePrompt() { return savePrompt_ ? &*savePrompt_ : nullptr; }
+  ModelessDialog* failureNotice() { return failureNotice_ ? &*failureNotice_ : nullptr; }
+  ModelessDialog* copyConfirmation() { return copyConfirmation_ ? &*copyConfirmation_ : nullptr; }
+  bool pagesCreated() const { return setup_ != nullptr; }
+  // The page the tab control shows (0 Measure, 1 Calibration, 2 Setup), -1 before start-up.
+  int shownPage() const { return shownPage_; }
+
+  int OperationCode = kIdle;
+  std::uint32_t OperationStep = 0;
+  std::int32_t ProgressCount = 0;
+  int probePosition = 0;
+  // What the probe-position indicator shows: 0 blank, otherwise the position number.
+  int shownProbePosition = 0;
+  int autoSaveCountdown = 15;
+  std::string MonitorId;
+  std::string monitorVersion;
+  std::vector<std::string> AgingLines;
+  std::int32_t AgingTick = 0;
+  std::int32_t AgingPeriodTick = 0;
+  EepromImage eepromImage;  // the colour data read from one monitor, to write into another
+
+  static constexpr std::size_t kAgingLineCapacity = 1000;
+
+ private:
+  MonitorLink monitor() { return {monitorSerial_, env_.loop, log_}; }
+  MeterSettings meterSettings() const;
+  CycleMode cycleMode() const;
+  bool continuously() const;
+  void send(MonitorCommand command, std::uint32_t value, Millis sleepMs);
+  void sleep(Millis ms) { env_.loop.sleep(ms); }
+  void setTimer(int id, Millis ms) { env_.loop.setTimer(id, ms); }
+  void killTimers(int first, int last);
+  void resetProcedureState();
+
+  void createControls();
+  void createPages();
+  void buildWhiteTargets();
+  void showColorSpaceEntry(int standard);
+  ModelessDialog& savePromptDialog();
+  ModelessDialog& failureNoticeDialog();
+
+  void requestTick();
+  void completionTick();
+  void dispatch();
+  void autoSaveTick();
+
+  void connect();
+  void disconnect();
+  void resetPageButtons();
+
+  bool requireMonitor();
+  bool requireMeter();
+  bool requireBoth();
+  void patternCommand(int value);
+  void manualGains();
+  void saveNow(int rows);
+  void searchJeti();
+  void startOrStopAging();
+  void readEeprom();
+  void writeEeprom();
+
+  AppEnvironment env_;
+  VersionWords version_;
+  ControlSet controls_;
+  CLogEdit log_;
+  ConnectionLamps lamps_;
+  SerialLink monitorSerial_;
+  SerialLink meterSerial_;
+  KClmtr k10_;
+  std::unique_ptr<MeterSession> meters_;
+  std::unique_ptr<CMeasure> measure_;
+  std::unique_ptr<Ccalib> calib_;
+  std::unique_ptr<Setup> setup_;
+  WhiteTargets whiteTargets_;
+  std::array<GainTriple, kWhiteRowCount> whiteGains_{};  // the latest gains of each white row
+  ColorSpaceResults colorSpaceResults_;
+  ColorReading nodeTarget_;
+  int lastManualRow_ = -1;
+  int shownPage_ = -1;
+  int agingLineCount_ = 0;  // lines recorded in this aging run, kept or not
+  std::optional<ModelessDialog> about_;
+  std::optional<ModelessDialog> savePrompt_;
+  std::optional<ModelessDialog> failureNotice_;
+  std::optional<ModelessDialog> copyConfirmation_;
+};
+
+}  // namespace tintra

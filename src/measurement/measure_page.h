@@ -1,0 +1,48 @@
+// The Measure page: what to measure and over which colour spaces, the result list, the progress
+// display and the buttons that start a run, move the probe marker, save a report and clear.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "meters/color_reading.h"
+#include "platform/controls.h"
+#include "platform/event_loop.h"
+
+namespace tintra {
+
+class CMeasure {
+ public:
+  explicit CMeasure(EventLoop& poster) : poster_(poster) {}
+
+  void OnInitDialog();
+  void RefreshResultList();
+  // Writes a result into the list and keeps its text for the current colour space. The gamma
+  // slot shows `fittedGamma`.
+  void ShowResultRow(int slot, const ColorReading& reading, double fittedGamma);
+  void ClearResults();
+  void EnableMeasureControls(bool enable, bool keepMeasureButton);
+
+  ControlSet& controls() { return controls_; }
+  const ControlSet& controls() const { return controls_; }
+
+  std::uint8_t MeasureTargets = 7;
+  std::uint8_t selectedColorSpaces = 1;
+  int currentColorSpace = 0;
+  std::array<std::array<std::string, 25>, 7> resultTexts;
+  int measurementTotal = 0;
+
+ private:
+  void createControls();
+  void wireHandlers();
+  void targetBoxChanged(int id, unsigned bit);
+  void colorSpaceOptionChanged();
+  bool colorSpaceTicked() const;
+  int rowOfSlot(int slot) const;
+
+  ControlSet controls_;
+  EventLoop& poster_;
+};
+
+}  // namespace tintra
