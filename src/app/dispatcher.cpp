@@ -78,6 +78,7 @@ void CTintraDlg::completionTick() {
       setTimer(kRequestTimer, collected.requestDelay);
       return;
     }
+    if (onReadingShown) onReadingShown(meters_->state.reading);
   }
   dispatch();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -130,6 +131,9 @@ class CTintraDlg {
   EepromImage eepromImage;  // the colour data read from one monitor, to write into another
 
   static constexpr std::size_t kAgingLineCapacity = 1000;
+
+  // Told of every reading the "Measured Data" list shows (the terminal front end prints them).
+  std::function<void(const ColorReading&)> onReadingShown;
 
  private:
   MonitorLink monitor() { return {monitorSerial_, env_.loop, log_}; }
