@@ -2,33 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "fake_light.h"
+#include "link_reading.h"
+#include "meter_replies.h"
 #include "platform/serial_link.h"
 #include "platform/virtual_event_loop.h"
 
 namespace tintra::sim {
 namespace {
-
-struct CaReading {
-  double x = 0, y = 0, lv = 0;
-};
-
-// Reads a measurement line the way the program does: "OK0%d,P1 %lf;%lf;%lf", x and y divided
-// by 10000 when either exceeds 1000, by 1000 otherwise.
-std::optional<CaReading> decodeMeasurement(const std::string& reply) {
-  if (reply.size() < 5 || reply[0] != 'O' || reply[1] != 'K' || reply[4] != ',') return {};
-  int probe = 0;
-  CaReading r;
-  if (std::sscanf(reply.c_str(), "OK0%d,P1 %lf;%lf;%lf", &probe, &r.x, &r.y, &r.lv) != 4) return {};
-  const double scale = (r.x > 1000 || r.y > 1000) ? 10000.0 : 1000.0;
-  r.x /= scale;
-  r.y /= scale;
-  return r;
-}
 
 class CaMeterTest : public ::testing::TestWithParam<CaModel> {
  protected:
@@ -47,13 +30,7 @@ class CaMeterTest : public ::testing::TestWithParam<CaModel> {
     loop.sleep(waitMs);
     return readAll();
   }
-  std::string readAll() {
-    std::string text;
-    std::uint8_t buffer[SerialLink::kReadChunk];
-    std::size_t count = 0;
-    while (Read(link, buffer, count) && count > 0) text.append(buffer, buffer + count);
-    return text;
-  }
+  std::string readAll() { return readWaitingText(link); }
   void connect() {
     ASSERT_TRUE(Open(link, opener));
     ASSERT_EQ(exchange("COM,1\n", 200), "OK00\r\n");
@@ -97,7 +74,7 @@ TEST_P(CaMeterTest, MeasurementLinesDecodeToTheLightAfterTheMeasurementTime) {
     loop.sleep(100);
     const std::string reply = readAll();
     ASSERT_EQ(reply.substr(reply.size() - 2), "\r\n");
-    const auto reading = decodeMeasurement(reply);
+    const auto reading = decodeCaMeasurement(reply);
     ASSERT_TRUE(reading) << reply;
     const double xyStep = 1.0 / c.scale;
     EXPECT_NEAR(reading->x, chromaticityX(c.light), xyStep / 2 + 1e-9);
@@ -146,7 +123,7 @@ TEST_P(CaMeterTest, ReportsXyzAndFootLambertsWhenAskedTo) {
   EXPECT_EQ(xyz, "OK00,P1 95.00;100.0;108.0\r\n");
   exchange("MDS,0\n", 100);
   exchange("LUS,0\n", 100);
-  const auto reading = decodeMeasurement(exchange("MES\n", 1200));
+  const auto reading = decodeCaMeasurement(exchange("MES\n", 1200));
   ASSERT_TRUE(reading);
   EXPECT_NEAR(reading->lv, 100.0 / 3.426259, 0.01);
 }
@@ -188,7 +165,7 @@ TEST_P(CaMeterTest, FaultsBendTheReplies) {
       {MeterFault::Garbage,
        [&](const std::string& r) {
          EXPECT_EQ(r.size(), good.size());
-         EXPECT_FALSE(decodeMeasurement(r));
+         EXPECT_FALSE(decodeCaMeasurement(r));
        }},
       {MeterFault::Truncated, [&](const std::string& r) { EXPECT_EQ(r, good.substr(0, 12)); }},
       {MeterFault::ErrorReply, [](const std::string& r) { EXPECT_EQ(r, "ER10\r\n"); }},
@@ -232,7 +209,7 @@ TEST_P(CaMeterTest, AVanishedPortFailsUntilItComesBack) {
   EXPECT_FALSE(Open(link, opener));
   meter.setFault(MeterFault::None);
   ASSERT_TRUE(Open(link, opener));
-  EXPECT_TRUE(decodeMeasurement(exchange("MES\n", 1500)));
+  EXPECT_TRUE(decodeCaMeasurement(exchange("MES\n", 1500)));
 }
 
 }  // namespace

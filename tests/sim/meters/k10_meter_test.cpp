@@ -2,40 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <string>
 
 #include "fake_light.h"
+#include "link_reading.h"
+#include "meter_replies.h"
 #include "platform/serial_link.h"
 #include "platform/virtual_event_loop.h"
 #include "sim/meters/k10_encoding.h"
 
 namespace tintra::sim {
 namespace {
-
-// The meter's number formats, decoded as a driver reads them.
-double decodeValue(const std::uint8_t* b, int bias) {
-  const double magnitude = (b[0] & 0x7F) * 256.0 + b[1];
-  const int exponent = b[2] == 0x80 ? 128 : static_cast<std::int8_t>(b[2]);
-  return (b[0] >= 0x80 ? -1 : 1) * std::ldexp(magnitude, exponent - bias);
-}
-double decodeMeasurement(const std::uint8_t* b) {
-  return decodeValue(b, 16);
-}
-double decodeCalibration(const std::uint8_t* b) {
-  return decodeValue(b, 15);
-}
-double decodeDouble(const std::uint8_t* b) {
-  std::uint64_t bits = 0;
-  for (int i = 3; i < 8; ++i) bits |= std::uint64_t{b[i]} << (8 * i);
-  return std::bit_cast<double>(bits);
-}
-std::array<int, 3> decodeRanges(std::uint8_t r) {
-  const int q = r & 0x1F;
-  return {2 * ((q / 9) % 3) + (r >> 7 & 1) + 1, 2 * ((q / 3) % 3) + (r >> 6 & 1) + 1,
-          2 * (q % 3) + (r >> 5 & 1) + 1};
-}
 
 TEST(K10Encoding, WritesTheMetersNumberFormats) {
   struct Case {
@@ -53,21 +31,21 @@ TEST(K10Encoding, WritesTheMetersNumberFormats) {
   for (const double value : {450.123, 0.00731, -0.0123, 1.0e-20, 95.047, 0.999}) {
     const K10Value m = encodeK10Measurement(value);
     const K10Value c = encodeK10Calibration(value);
-    EXPECT_NEAR(decodeMeasurement(m.data()), value, std::fabs(value) * 4e-5) << value;
-    EXPECT_NEAR(decodeCalibration(c.data()), value, std::fabs(value) * 4e-5) << value;
+    EXPECT_NEAR(decodeK10Measurement(m.data()), value, std::fabs(value) * 4e-5) << value;
+    EXPECT_NEAR(decodeK10Calibration(c.data()), value, std::fabs(value) * 4e-5) << value;
   }
   const double truncated = truncatedK10Double(1.0123456789);
   EXPECT_NEAR(truncated, 1.0123456789, 1e-8);
-  EXPECT_EQ(decodeDouble(encodeK10Double(truncated).data()), truncated);
+  EXPECT_EQ(decodeK10Double(encodeK10Double(truncated).data()), truncated);
 }
 
 TEST(K10Encoding, RangeBytesDecodeToTheirRanges) {
-  EXPECT_EQ(decodeRanges(0xFF), (std::array{2, 4, 4}));
+  EXPECT_EQ(decodeK10Ranges(0xFF), (std::array{2, 4, 4}));
   EXPECT_EQ(encodeK10Ranges(1, 1, 1), 0x00);
   for (int x = 1; x <= 6; ++x) {
     for (int y = 1; y <= 6; ++y) {
       for (int z = 1; z <= 6; ++z)
-        EXPECT_EQ(decodeRanges(encodeK10Ranges(x, y, z)), (std::array{x, y, z}));
+        EXPECT_EQ(decodeK10Ranges(encodeK10Ranges(x, y, z)), (std::array{x, y, z}));
     }
   }
 }
@@ -153,12 +131,12 @@ TEST_F(K10MeterTest, SendsMatrixRecordsInBothLayouts) {
     ASSERT_EQ(record.size(), 131u);
     EXPECT_EQ(record[21] == 'C', stored.storedAsDoubles);
     for (std::size_t i = 0; i < 9; ++i) {
-      const double value = stored.storedAsDoubles ? decodeDouble(&record[24 + 8 * i])
-                                                  : decodeCalibration(&record[101 + 3 * i]);
+      const double value = stored.storedAsDoubles ? decodeK10Double(&record[24 + 8 * i])
+                                                  : decodeK10Calibration(&record[101 + 3 * i]);
       EXPECT_NEAR(value, stored.matrix[i], stored.storedAsDoubles ? 0.0 : 4e-5) << i;
     }
     if (!stored.storedAsDoubles) {
-      EXPECT_NEAR(decodeCalibration(&record[62]), 100.0, 0.01) << "reference white Y";
+      EXPECT_NEAR(decodeK10Calibration(&record[62]), 100.0, 0.01) << "reference white Y";
     }
   }
 }
@@ -185,10 +163,10 @@ TEST_F(K10MeterTest, MeasurementRepliesDecodeToTheLight) {
     const Bytes reply = exchange("N5", 15);
     ASSERT_EQ(reply.size(), 15u);
     EXPECT_EQ(text(reply, 0, 2), "N5");
-    EXPECT_NEAR(decodeMeasurement(&reply[2]), c.light.X, c.light.X * 4e-5);
-    EXPECT_NEAR(decodeMeasurement(&reply[5]), c.light.Y, c.light.Y * 4e-5);
-    EXPECT_NEAR(decodeMeasurement(&reply[8]), c.light.Z, c.light.Z * 4e-5);
-    EXPECT_EQ(decodeRanges(reply[11]), c.ranges);
+    EXPECT_NEAR(decodeK10Measurement(&reply[2]), c.light.X, c.light.X * 4e-5);
+    EXPECT_NEAR(decodeK10Measurement(&reply[5]), c.light.Y, c.light.Y * 4e-5);
+    EXPECT_NEAR(decodeK10Measurement(&reply[8]), c.light.Z, c.light.Z * 4e-5);
+    EXPECT_EQ(decodeK10Ranges(reply[11]), c.ranges);
     EXPECT_EQ(reply[13], c.status);
   }
 }
@@ -200,8 +178,8 @@ TEST_F(K10MeterTest, TheFirstAnswerAfterAChangeIsStale) {
   const Bytes stale = exchange("N5", 15);
   loop.sleep(K10Meter::measuringCycle(100.0));
   const Bytes fresh = exchange("N5", 15);
-  EXPECT_NEAR(decodeMeasurement(&stale[5]), 100.0, 0.01);
-  EXPECT_NEAR(decodeMeasurement(&fresh[5]), 2.0, 0.001);
+  EXPECT_NEAR(decodeK10Measurement(&stale[5]), 100.0, 0.01);
+  EXPECT_NEAR(decodeK10Measurement(&fresh[5]), 2.0, 0.001);
 }
 
 TEST_F(K10MeterTest, FaultsBendTheReplies) {
