@@ -1,27 +1,214 @@
 // tintra-sim: serves a simulated monitor and meter on pseudo-terminals.
+#include <csignal>
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/realtime_event_loop.h"
+#include "sim/bench/simulated_bench.h"
+#include "sim/pty/pty_bridge.h"
 
 namespace {
+
+using namespace tintra;
+using namespace tintra::sim;
 
 constexpr const char* kUsage =
     "Usage: tintra-sim --monitor PATH --meter PATH --meter-model MODEL [options]\n"
     "\n"
-    "Serves a simulated monitor and light meter on pseudo-terminals linked at PATH.\n"
+    "Serves a simulated monitor and light meter, both looking at one simulated panel, on\n"
+    "pseudo-terminals linked at the given paths, in real time, until interrupted.\n"
     "\n"
     "Options:\n"
-    "  --help       show this text\n";
+    "  --monitor PATH        where to link the monitor's terminal\n"
+    "  --meter PATH          where to link the meter's terminal\n"
+    "  --meter-model MODEL   CA-210, CA-310, CA-410 or K-10\n"
+    "  --seed N              seed of the measurement noise (default 1)\n"
+    "  --fault DEVICE:KIND[@SECONDS]\n"
+    "                        switches a fault on, at once or SECONDS after the start; DEVICE\n"
+    "                        is monitor or meter; KIND is silence, garbage, truncated, late,\n"
+    "                        error or vanish, and for the monitor also nosignal; repeatable\n"
+    "  --trace               prints every frame both ways in hex with time stamps\n"
+    "  --help                shows this text\n";
+
+constexpr std::string_view kK10Model = "K-10";
+constexpr Millis kServiceSlice = 20;  // ms between looks at the stop flag
+constexpr LineSettings kMonitorLine{9600, 8, kOneStopBit, kNoParity};
+
+struct MonitorFaultName {
+  std::string_view name;
+  MonitorFault fault;
+};
+constexpr MonitorFaultName kMonitorFaults[] = {
+    {"none", MonitorFault::None},           {"silence", MonitorFault::Silent},
+    {"garbage", MonitorFault::Garbage},     {"truncated", MonitorFault::Truncated},
+    {"late", MonitorFault::Late},           {"error", MonitorFault::ErrorReply},
+    {"vanish", MonitorFault::Disconnected}, {"nosignal", MonitorFault::NoInputSignal},
+};
+
+struct PlannedFault {
+  bool onMonitor = false;
+  MonitorFault monitorFault = MonitorFault::None;
+  MeterFault meterFault = MeterFault::None;
+  Millis at = 0;  // ms after the start
+};
+
+struct Options {
+  std::string monitorPath;
+  std::string meterPath;
+  std::string meterModel;
+  std::uint32_t seed = 1;
+  std::vector<PlannedFault> faults;
+  bool trace = false;
+  bool help = false;
+};
+
+std::optional<unsigned long> wholeNumber(std::string_view text) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != text.npos)
+    return std::nullopt;
+  return std::stoul(std::string(text));
+}
+
+// DEVICE:KIND[@SECONDS]
+std::variant<PlannedFault, std::string> faultOf(std::string_view text) {
+  const auto colon = text.find(':');
+  const auto at = text.find('@');
+  if (colon == text.npos) return "--fault wants DEVICE:KIND, not \"" + std::string(text) + "\"";
+  PlannedFault planned;
+  const std::string_view device = text.substr(0, colon);
+  const std::string_view kind =
+      text.substr(colon + 1, at == text.npos ? text.npos : at - colon - 1);
+  if (at != text.npos) {
+    const auto seconds = wholeNumber(text.substr(at + 1));
+    if (!seconds)
+      return "--fault: \"" + std::string(text.substr(at + 1)) + "\" is not a number of seconds";
+    planned.at = static_cast<Millis>(*seconds) * 1000;
+  }
+  if (device == "monitor") {
+    planned.onMonitor = true;
+    for (const auto& [name, fault] : kMonitorFaults) {
+      if (name == kind) return planned.monitorFault = fault, planned;
+    }
+  } else if (device == "meter") {
+    if (const auto fault = meterFaultNamed(kind)) return planned.meterFault = *fault, planned;
+  } else {
+    return "--fault: unknown device \"" + std::string(device) + "\" (monitor or meter)";
+  }
+  return "--fault: unknown fault \"" + std::string(kind) + "\" for the " + std::string(device);
+}
+
+std::variant<Options, std::string> parseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return options;
+    }
+    if (arg == "--trace") {
+      options.trace = true;
+      continue;
+    }
+    const bool takesValue = arg == "--monitor" || arg == "--meter" || arg == "--meter-model" ||
+                            arg == "--seed" || arg == "--fault";
+    if (!takesValue) return "unknown option \"" + std::string(arg) + "\"";
+    if (i + 1 >= argc) return std::string(arg) + " needs a value";
+    const std::string value = argv[++i];
+    if (arg == "--monitor") {
+      options.monitorPath = value;
+    } else if (arg == "--meter") {
+      options.meterPath = value;
+    } else if (arg == "--meter-model") {
+      if (value != kK10Model && !caModelNamed(value))
+        return "unknown meter model \"" + value + "\" (CA-210, CA-310, CA-410 or K-10)";
+      options.meterModel = value;
+    } else if (arg == "--seed") {
+      const auto seed = wholeNumber(value);
+      if (!seed) return "--seed wants a whole number, not \"" + value + "\"";
+      options.seed = static_cast<std::uint32_t>(*seed);
+    } else {
+      auto fault = faultOf(value);
+      if (auto* error = std::get_if<std::string>(&fault)) return *error;
+      options.faults.push_back(std::get<PlannedFault>(fault));
+    }
+  }
+  if (options.monitorPath.empty()) return "--monitor PATH is required";
+  if (options.meterPath.empty()) return "--meter PATH is required";
+  if (options.meterModel.empty()) return "--meter-model is required";
+  return options;
+}
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int) {
+  stopRequested = 1;
+}
+
+void installStopHandlers() {
+  struct sigaction action {};
+  action.sa_handler = requestStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+void printLine(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+int serve(const Options& options) {
+  RealTimeEventLoop loop;
+  InProcessPortOpener unusedPorts;
+  SimulatedBench bench(loop, unusedPorts, options.seed);
+  const auto caModel = caModelNamed(options.meterModel);
+  SerialMeter& meter = caModel ? static_cast<SerialMeter&>(bench.ca(*caModel)) : bench.k10();
+  const PtyBridge::TraceSink trace = options.trace ? PtyBridge::TraceSink(printLine) : nullptr;
+
+  auto monitor = PtyBridge::open(loop, bench.monitor().wire(), kMonitorLine, options.monitorPath,
+                                 "Monitor", trace);
+  if (!monitor.bridge) {
+    std::fprintf(stderr, "tintra-sim: %s\n", monitor.error.c_str());
+    return 1;
+  }
+  auto meterBridge = PtyBridge::open(loop, meter.wire(), meter.line(), options.meterPath,
+                                     options.meterModel, trace);
+  if (!meterBridge.bridge) {
+    std::fprintf(stderr, "tintra-sim: %s\n", meterBridge.error.c_str());
+    return 1;
+  }
+  for (const PlannedFault& planned : options.faults) {
+    loop.scheduleDeviceEvent(planned.at, [&bench, &meter, planned] {
+      if (planned.onMonitor)
+        bench.monitor().setFault(planned.monitorFault);
+      else
+        meter.setFault(planned.meterFault);
+    });
+  }
+  installStopHandlers();
+  printLine("tintra-sim: monitor at " + options.monitorPath + " (" +
+            monitor.bridge->terminalPath() + "), " + options.meterModel + " at " +
+            options.meterPath + " (" + meterBridge.bridge->terminalPath() + "); Ctrl-C ends");
+  while (!stopRequested) loop.runFor(kServiceSlice);
+  return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
+  auto parsed = parseOptions(argc, argv);
+  if (auto* error = std::get_if<std::string>(&parsed)) {
+    std::fprintf(stderr, "tintra-sim: %s (see --help)\n", error->c_str());
+    return 2;
   }
-  std::fputs("tintra-sim: the device simulator is not built yet (see --help)\n", stderr);
-  return 2;
+  const Options& options = std::get<Options>(parsed);
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  return serve(options);
 }

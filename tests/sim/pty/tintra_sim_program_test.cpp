@@ -1,0 +1,207 @@
+// tintra-sim run as a process, reached over its pseudo-terminals as the program would reach it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../meters/link_reading.h"
+#include "platform/posix_serial_port.h"
+#include "platform/serial_link.h"
+
+namespace tintra::sim {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string contentsOf(const fs::path& file) {
+  std::stringstream text;
+  text << std::ifstream(file).rdbuf();
+  return text.str();
+}
+
+// One run of tintra-sim, its output kept in files of `directory`.
+class SimulatorProcess {
+ public:
+  SimulatorProcess(const fs::path& directory, std::vector<std::string> args)
+      : outPath_(directory / "stdout"), errPath_(directory / "stderr") {
+    args.insert(args.begin(), TINTRA_SIM_PATH);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&files, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    if (posix_spawn(&pid_, TINTRA_SIM_PATH, &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&files);
+  }
+  ~SimulatorProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  SimulatorProcess(const SimulatorProcess&) = delete;
+  SimulatorProcess& operator=(const SimulatorProcess&) = delete;
+
+  // Waits (up to 5 s) for the process to end; its exit status, or -1.
+  int exitStatus() {
+    for (int tries = 0; tries < 500 && pid_ > 0; ++tries) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return -1;
+  }
+  void terminate() { ::kill(pid_, SIGTERM); }
+  std::string out() const { return contentsOf(outPath_); }
+  std::string err() const { return contentsOf(errPath_); }
+
+ private:
+  fs::path outPath_;
+  fs::path errPath_;
+  pid_t pid_ = -1;
+};
+
+class TintraSimProgram : public ::testing::Test {
+ protected:
+  TintraSimProgram()
+      : directory(fs::temp_directory_path() / ("tintra-sim-" + std::to_string(::getpid()))) {
+    fs::create_directories(directory);
+  }
+  ~TintraSimProgram() override { fs::remove_all(directory); }
+
+  fs::path directory;
+};
+
+bool waitForLink(const fs::path& link) {
+  for (int tries = 0; tries < 500; ++tries) {
+    if (fs::is_symlink(link)) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+// Opens `link` at `line`, sends `request` and collects what comes back within `limit`.
+std::string ask(const fs::path& link, const LineSettings& line, const std::string& request,
+                std::size_t length, std::chrono::milliseconds limit = 1500ms) {
+  PosixSerialPortOpener opener;
+  SerialLink serial;
+  serial.portName = link.string();
+  serial.baudRate = line.baudRate;
+  serial.dataBits = line.dataBits;
+  serial.parity = line.parity;
+  serial.stopBits = line.stopBits;
+  if (!Open(serial, opener)) return "not opened";
+  Write(serial, request);
+  std::string reply;
+  for (auto waited = 0ms; reply.size() < length && waited < limit; waited += 10ms) {
+    std::this_thread::sleep_for(10ms);
+    reply += readWaitingText(serial);
+  }
+  return reply;
+}
+
+TEST_F(TintraSimProgram, ServesMonitorAndMeterUntilTerminated) {
+  struct Case {
+    std::vector<std::string> options;
+    LineSettings meterLine;
+    std::string request;
+    std::string reply;
+  };
+  const Case cases[] = {
+      {{"--meter-model", "CA-410", "--trace"},
+       {38400, 7, kTwoStopBits, kEvenParity},
+       "COM,1\n",
+       "OK00\r\n"},
+      {{"--meter-model", "K-10", "--seed", "9"},
+       {9600, 8, kOneStopBit, kNoParity},
+       "P0\r",
+       "P0K-10-A 100234567V2\r"},
+      {{"--fault", "meter:error", "--meter-model", "CA-310"},
+       {9600, 7, kTwoStopBits, kEvenParity},
+       "COM,1\n",
+       "ER10\r\n"},
+  };
+  const fs::path monitorLink = directory / "monitor";
+  const fs::path meterLink = directory / "meter";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    std::vector<std::string> args{"--monitor", monitorLink.string(), "--meter", meterLink.string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    SimulatorProcess sim(directory, args);
+    ASSERT_TRUE(waitForLink(monitorLink) && waitForLink(meterLink)) << sim.err();
+
+    const std::string poll = ask(monitorLink, {9600, 8, kOneStopBit, kNoParity}, "\xF1\x9B", 1);
+    ASSERT_FALSE(poll.empty());
+    EXPECT_GE(static_cast<std::uint8_t>(poll[0]), 0xF0) << "a monitor frame";
+    EXPECT_EQ(ask(meterLink, c.meterLine, c.request, c.reply.size()), c.reply);
+
+    sim.terminate();
+    EXPECT_EQ(sim.exitStatus(), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(monitorLink)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(meterLink)));
+    EXPECT_EQ(sim.err(), "");
+    const bool traced = c.options[2] == "--trace";
+    EXPECT_EQ(sim.out().find("to   CA-410 43 4F 4D 2C 31 0A") != std::string::npos, traced);
+    EXPECT_EQ(sim.out().find("to   Monitor F1 9B") != std::string::npos, traced);
+  }
+}
+
+TEST_F(TintraSimProgram, RejectsBadArgumentsWithOneLine) {
+  const std::string monitor = (directory / "monitor").string();
+  const std::string meter = (directory / "meter").string();
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--monitor", monitor, "--meter", meter},
+      {"--monitor", monitor, "--meter", meter, "--meter-model", "CA-999"},
+      {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--seed", "x"},
+      {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--fault", "meter:melt"},
+      {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--fault", "panel:late"},
+      {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--fault", "meter:late@"},
+      {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--colour"},
+      {"--monitor"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    SimulatorProcess sim(directory, args);
+    EXPECT_EQ(sim.exitStatus(), 2);
+    const std::string err = sim.err();
+    EXPECT_EQ(err.rfind("tintra-sim: ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(monitor)));
+  }
+  SimulatorProcess help(directory, {"--help"});
+  EXPECT_EQ(help.exitStatus(), 0);
+  EXPECT_NE(help.out().find("Usage: tintra-sim"), std::string::npos);
+}
+
+TEST_F(TintraSimProgram, WillNotReplaceAFileWithItsLink) {
+  const fs::path monitor = directory / "monitor";
+  std::ofstream(monitor) << "precious";
+  SimulatorProcess sim(directory, {"--monitor", monitor.string(), "--meter",
+                                   (directory / "meter").string(), "--meter-model", "CA-210"});
+  EXPECT_EQ(sim.exitStatus(), 1);
+  EXPECT_NE(sim.err().find("not a symbolic link"), std::string::npos) << sim.err();
+  EXPECT_EQ(contentsOf(monitor), "precious");
+}
+
+}  // namespace
+}  // namespace tintra::sim
