@@ -1,0 +1,114 @@
+// The main window on the virtual clock with the simulated bench behind its ports, acting as an
+// operator would through the control models.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/app_ids.h"
+#include "app/tintra_dlg.h"
+#include "platform/in_process_serial.h"
+#include "platform/virtual_event_loop.h"
+#include "settings/setup_ids.h"
+#include "sim/bench/simulated_bench.h"
+
+namespace tintra {
+
+// Keeps what the program writes to each port, on top of the bench's ports.
+class WriteRecorder final : public SerialPortOpener {
+ public:
+  explicit WriteRecorder(SerialPortOpener& inner) : inner_(inner) {}
+
+  std::unique_ptr<SerialPort> openPort(const std::string& name) override {
+    auto port = inner_.openPort(name);
+    if (!port) return nullptr;
+    return std::make_unique<Recording>(std::move(port), written[name]);
+  }
+  std::map<std::string, std::string> written;
+
+ private:
+  class Recording final : public SerialPort {
+   public:
+    Recording(std::unique_ptr<SerialPort> inner, std::string& log)
+        : inner_(std::move(inner)), log_(log) {}
+    bool configure(const LineSettings& s) override { return inner_->configure(s); }
+    std::optional<Bytes> read(std::size_t max) override { return inner_->read(max); }
+    bool write(std::span<const std::uint8_t> bytes) override {
+      log_.append(bytes.begin(), bytes.end());
+      return inner_->write(bytes);
+    }
+    std::size_t bytesWaiting() override { return inner_->bytesWaiting(); }
+    void purge() override { inner_->purge(); }
+    const LineSettings& settings() const override { return inner_->settings(); }
+
+   private:
+    std::unique_ptr<SerialPort> inner_;
+    std::string& log_;
+  };
+  SerialPortOpener& inner_;
+};
+
+class SimulatedWindow : public ::testing::Test {
+ protected:
+  SimulatedWindow() : bench(loop, ports), recorder(ports) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::temp_directory_path() /
+          ("tintra-window-" + std::string(test->test_suite_name()) + "-" + test->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    window = std::make_unique<CTintraDlg>(
+        AppEnvironment{loop, prompts, sound, recorder, &bench.jeti(), &bench.spyder(), console,
+                       sim::SimulatedBench::portNames(), dir},
+        VersionWords{4, 4, 0, 0});
+    EXPECT_TRUE(window->OnInitDialog());
+    window->onReadingShown = [this](const ColorReading&) { ++readings; };
+  }
+  ~SimulatedWindow() override {
+    window.reset();
+    std::filesystem::remove_all(dir);
+  }
+
+  ComboBox& setupList(int id) { return window->setupPage().controls().get<ComboBox>(id); }
+  void selectText(ComboBox& list, const std::string& text) {
+    for (std::size_t i = 0; i < list.items().size(); ++i) {
+      if (list.items()[i] == text) list.select(static_cast<int>(i));
+    }
+  }
+  // Chooses the ports and the meter on the Setup page as an operator would.
+  void choose(const std::string& meterModel, const std::string& meterPort) {
+    selectText(setupList(setup::kMonitorPort), sim::kSimMonitorPort);
+    selectText(setupList(setup::kMeterModel), meterModel);
+    if (!meterPort.empty()) selectText(setupList(setup::kMeterPort), meterPort);
+  }
+  Button& mainButton(int id) { return window->controls().get<Button>(id); }
+  void clickConnect() { mainButton(main_window::kConnect).click(); }
+  void connectCa310() {
+    choose("CA-310", sim::kSimCa310Port);
+    clickConnect();
+    ASSERT_TRUE(loop.runUntil([this] { return readings > 0; }, 10'000));
+  }
+  std::string logText() const { return window->log().text(); }
+  bool lampLit(int id) { return window->controls().get<Picture>(id).image() == kLampLitImage; }
+  void post(int group, int value) {
+    loop.postCommand(group, value);
+    loop.runFor(0);
+  }
+
+  VirtualEventLoop loop;
+  InProcessPortOpener ports;
+  sim::SimulatedBench bench;
+  WriteRecorder recorder;
+  ScriptedPrompts prompts;
+  RecordingSound sound;
+  std::ostringstream console;
+  std::filesystem::path dir;
+  std::unique_ptr<CTintraDlg> window;
+  int readings = 0;
+};
+
+}  // namespace tintra
