@@ -5,8 +5,8 @@
 #include <string>
 
 #include "../meters/fake_light.h"
-#include "../meters/link_reading.h"
 #include "../meters/meter_replies.h"
+#include "../meters/program_link.h"
 #include "platform/virtual_event_loop.h"
 
 namespace tintra::sim {
@@ -22,12 +22,7 @@ class SimulatedBenchTest : public ::testing::Test {
   // back `waitMs` later.
   std::string ask(const std::string& port, const LineSettings& line, const std::string& request,
                   Millis waitMs) {
-    SerialLink link;
-    link.portName = port;
-    link.baudRate = line.baudRate;
-    link.dataBits = line.dataBits;
-    link.parity = line.parity;
-    link.stopBits = line.stopBits;
+    SerialLink link = linkTo(port, line);
     if (!Open(link, ports)) return "not opened";
     Write(link, request);
     loop.sleep(waitMs);
@@ -66,15 +61,10 @@ TEST_F(SimulatedBenchTest, EverySerialDeviceAnswersUnderItsPortName) {
 }
 
 TEST_F(SimulatedBenchTest, EveryMeterReadsWhatThePanelShows) {
-  SerialLink ca;
-  ca.portName = kSimCa310Port;
-  ca.dataBits = 7;
-  ca.parity = kEvenParity;
-  ca.stopBits = kTwoStopBits;
+  SerialLink ca = linkTo(kSimCa310Port, kCaLine);
   ASSERT_TRUE(Open(ca, ports));
   Write(ca, "COM,1\n");
-  SerialLink k10;
-  k10.portName = kSimK10Port;
+  SerialLink k10 = linkTo(kSimK10Port, kMonitorLine);
   ASSERT_TRUE(Open(k10, ports));
   std::uint32_t jeti = 0;
   ASSERT_EQ(bench.jeti().JETI_OpenRadioEx(0, jeti), kJetiOk);

@@ -5,23 +5,21 @@
 #include <string>
 
 #include "fake_light.h"
-#include "link_reading.h"
 #include "meter_replies.h"
 #include "platform/serial_link.h"
 #include "platform/virtual_event_loop.h"
+#include "program_link.h"
 
 namespace tintra::sim {
 namespace {
 
 class CaMeterTest : public ::testing::TestWithParam<CaModel> {
  protected:
-  CaMeterTest() : meter(loop, light, GetParam()) {
+  CaMeterTest()
+      : meter(loop, light, GetParam()),
+        link(linkTo("SIM CA", {GetParam() == CaModel::Ca410 ? 38400u : 9600u, 7, kTwoStopBits,
+                               kEvenParity})) {
     opener.attach("SIM CA", meter.wire());
-    link.portName = "SIM CA";
-    link.baudRate = GetParam() == CaModel::Ca410 ? 38400 : 9600;
-    link.dataBits = 7;
-    link.parity = kEvenParity;
-    link.stopBits = kTwoStopBits;
   }
 
   // Sends `command` and returns what has arrived `waitMs` later.

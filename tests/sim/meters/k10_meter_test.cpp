@@ -6,10 +6,10 @@
 #include <string>
 
 #include "fake_light.h"
-#include "link_reading.h"
 #include "meter_replies.h"
 #include "platform/serial_link.h"
 #include "platform/virtual_event_loop.h"
+#include "program_link.h"
 #include "sim/meters/k10_encoding.h"
 
 namespace tintra::sim {

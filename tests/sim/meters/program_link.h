@@ -1,4 +1,4 @@
-// Takes everything a serial link has received so far, for tests that play the program.
+// Serial links for tests that play the program: set up at given line settings, read dry.
 #pragma once
 
 #include <string>
@@ -7,6 +7,17 @@
 
 namespace tintra::sim {
 
+inline SerialLink linkTo(const std::string& port, const LineSettings& line) {
+  SerialLink link;
+  link.portName = port;
+  link.baudRate = line.baudRate;
+  link.dataBits = line.dataBits;
+  link.parity = line.parity;
+  link.stopBits = line.stopBits;
+  return link;
+}
+
+// Everything received so far.
 inline Bytes readWaiting(SerialLink& link) {
   Bytes bytes;
   std::uint8_t buffer[SerialLink::kReadChunk];

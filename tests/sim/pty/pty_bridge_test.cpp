@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../meters/fake_light.h"
+#include "../meters/program_link.h"
 #include "platform/posix_serial_port.h"
 #include "platform/realtime_event_loop.h"
 #include "platform/serial_link.h"
@@ -26,10 +27,7 @@ class PtyBridgeTest : public ::testing::Test {
     directory = fs::temp_directory_path() / ("tintra-pty-" + std::to_string(::getpid()));
     fs::create_directories(directory);
     linkPath = (directory / "ca310").string();
-    link.portName = linkPath;
-    link.dataBits = 7;
-    link.parity = kEvenParity;
-    link.stopBits = kTwoStopBits;
+    link = linkTo(linkPath, {9600, 7, kTwoStopBits, kEvenParity});
   }
   ~PtyBridgeTest() override { fs::remove_all(directory); }
 
@@ -47,9 +45,7 @@ class PtyBridgeTest : public ::testing::Test {
     const Millis until = loop.now() + limit;
     while (reply.size() < length && loop.now() < until) {
       loop.runFor(5);
-      std::uint8_t buffer[SerialLink::kReadChunk];
-      std::size_t count = 0;
-      if (Read(link, buffer, count)) reply.append(buffer, buffer + count);
+      reply += readWaitingText(link);
     }
     return reply;
   }

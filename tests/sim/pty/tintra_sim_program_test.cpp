@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "../meters/link_reading.h"
+#include "../meters/program_link.h"
 #include "platform/posix_serial_port.h"
 #include "platform/serial_link.h"
 
@@ -103,12 +103,7 @@ bool waitForLink(const fs::path& link) {
 std::string ask(const fs::path& link, const LineSettings& line, const std::string& request,
                 std::size_t length, std::chrono::milliseconds limit = 1500ms) {
   PosixSerialPortOpener opener;
-  SerialLink serial;
-  serial.portName = link.string();
-  serial.baudRate = line.baudRate;
-  serial.dataBits = line.dataBits;
-  serial.parity = line.parity;
-  serial.stopBits = line.stopBits;
+  SerialLink serial = linkTo(link.string(), line);
   if (!Open(serial, opener)) return "not opened";
   Write(serial, request);
   std::string reply;
