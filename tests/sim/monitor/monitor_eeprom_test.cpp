@@ -40,8 +40,9 @@ TEST(MonitorEeprom, CalibrationRoundTrip) {
   // Other colour spaces keep 33 samples; the rest is interpolated between them.
   ASSERT_TRUE(loaded.gammaTables[5]);
   for (int code = 0; code < kGammaTableSize; ++code) {
-    if (code % 8 == 0 || code == 255)
+    if (code % 8 == 0 || code == 255) {
       EXPECT_EQ((*loaded.gammaTables[5])[code], (*saved.gammaTables[5])[code]);
+    }
     EXPECT_NEAR((*loaded.gammaTables[5])[code], (*saved.gammaTables[5])[code], 9) << code;
   }
   EXPECT_EQ(eeprom.modelText(), "OX3-24HD ");
@@ -52,7 +53,8 @@ TEST(MonitorEeprom, LayoutKeepsIdentityOutsideTheColourData) {
   MonitorEeprom eeprom(FactoryCalibration(), "OX3-24HD", "ID");
   auto copiedBytes = [&] {
     std::vector<std::uint8_t> bytes;
-    for (const auto [first, last] : {std::pair{0x0020, 0x0234}, {0x0248, 0x03FF}, {0x1800, 0x19FF}})
+    for (const auto& [first, last] :
+         {std::pair{0x0020, 0x0234}, {0x0248, 0x03FF}, {0x1800, 0x19FF}})
       for (int address = first; address <= last; ++address)
         bytes.push_back(eeprom.read(static_cast<std::uint16_t>(address)));
     return bytes;

@@ -84,7 +84,9 @@ TEST_F(PanelTest, EachGainMovesWhiteItsOwnWay) {
       EXPECT_GT((v[i] - v[i - 1]) * c.dvSign, 0.0) << i;
       EXPECT_GT(luminance[i], luminance[i - 1]) << i;
       // Smooth: no step more than 30 % off its neighbour.
-      if (i > 1) EXPECT_NEAR((u[i] - u[i - 1]) / (u[i - 1] - u[i - 2]), 1.0, 0.3) << i;
+      if (i > 1) {
+        EXPECT_NEAR((u[i] - u[i - 1]) / (u[i - 1] - u[i - 2]), 1.0, 0.3) << i;
+      }
     }
   }
 }
