@@ -18,10 +18,8 @@
 namespace tintra {
 
 class ComboBox;
-class JetiLibrary;
 class KClmtr;
 class ListView;
-class SpyderLibrary;
 
 // The long-lived objects the meters work with, all owned by the main window.
 struct MeterContext {
