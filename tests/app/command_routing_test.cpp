@@ -1,0 +1,211 @@
+// The commands the pages post, their guards and the frames they send, on the simulated bench.
+#include <gtest/gtest.h>
+
+#include "settings/calibration_ids.h"
+#include "simulated_window.h"
+
+namespace tintra {
+namespace {
+
+using namespace main_window;
+using sim::FrameClass;
+using sim::MonitorFrame;
+
+// A command frame as the monitor decoded it: code and parameter bytes.
+struct Sent {
+  std::uint8_t code;
+  Bytes parameters;
+  bool operator==(const Sent&) const = default;
+  friend void PrintTo(const Sent& s, std::ostream* os) {
+    *os << "{" << int(s.code) << ":";
+    for (auto b : s.parameters) *os << " " << int(b);
+    *os << "}";
+  }
+};
+
+class CommandRouting : public SimulatedWindow {
+ protected:
+  void SetUp() override {
+    connectCa310();
+    mainButton(kContinuously).click();  // the idle watch: only polls besides the commands
+    loop.runFor(1000);
+    mark = bench.monitor().frames().size();
+  }
+  // The commands the monitor received since the last call.
+  std::vector<Sent> sent() {
+    std::vector<Sent> commands;
+    const auto& frames = bench.monitor().frames();
+    for (std::size_t i = mark; i < frames.size(); ++i) {
+      if (frames[i].frameClass == FrameClass::Command)
+        commands.push_back({frames[i].code, frames[i].parameters});
+    }
+    mark = frames.size();
+    return commands;
+  }
+  Ccalib& calib() { return window->calibrationPage(); }
+
+  std::size_t mark = 0;
+};
+
+TEST_F(CommandRouting, PatternsAndGammaColourSwitch) {
+  auto& setup = window->setupPage().controls();
+  setup.get<Button>(setup::kDrawPattern).click();  // "100% Color Bars"
+  loop.runFor(2000);
+  EXPECT_EQ(sent(), (std::vector<Sent>{{0x05, {10}}, {0x08, {1}}}));
+
+  setup.get<Button>(setup::kGammaColorDisable).click();
+  setup.get<Button>(setup::kGammaColorDisable).click();
+  loop.runFor(5000);
+  EXPECT_EQ(sent(), (std::vector<Sent>{{0x0C, {1}}, {0x0C, {0}}}));
+  EXPECT_NE(logText().find("SYS:Set CSC&Gamma(1)\nSYS:Set CSC&Gamma(0)\n"), std::string::npos)
+      << "commands log under the running code: none runs";
+
+  selectText(setupList(setup::kPattern), "Full Color");
+  setup.get<Spin>(setup::kRedSpin).spin(+1);  // 255 wraps to 0 and the pattern follows
+  loop.runFor(2000);
+  EXPECT_EQ(sent(), (std::vector<Sent>{{0x00, {0, 255, 255}}}));
+}
+
+TEST_F(CommandRouting, ManualGainsSelectThePresetOncePerRow) {
+  auto& white = calib().controls().get<ListView>(calib::kWhiteList);
+  white.clickRow(3);  // 6500K
+  calib().controls().get<Spin>(calib::kRedSpin).spin(+1);
+  loop.runFor(2000);
+  calib().controls().get<Spin>(calib::kRedSpin).spin(+1);
+  loop.runFor(1000);
+  const std::uint16_t preset = 6500 | 0x8000;
+  EXPECT_EQ(sent(), (std::vector<Sent>{{0x01, {preset & 0xFF, preset >> 8}},
+                                       {0x03, {129, 128, 128}},
+                                       {0x03, {130, 128, 128}}}));
+  EXPECT_EQ(bench.panel().whiteGains().red, 130);
+
+  calib().controls().get<Edit>(calib::kBacklight).type("150");
+  calib().controls().get<Edit>(calib::kBacklight).pressEnter();
+  loop.runFor(500);
+  EXPECT_EQ(sent(), (std::vector<Sent>{{0x09, {100}}}));
+  EXPECT_EQ(calib().backlightLevel, 100);
+}
+
+TEST_F(CommandRouting, GuardsRefuseWithoutTheDevice) {
+  clickConnect();  // disconnect
+  sound.events.clear();
+  window->setupPage().controls().get<Button>(setup::kDrawPattern).setEnabled(true);
+  post(kSetupGroup, 0);
+  post(kCalibrationGroup, 4);
+  post(kSaveNowGroup, 5);
+  EXPECT_NE(logText().find("SYS:Monitor is not connected.\nSYS:Monitor&Colormeter is not "
+                           "connected.\nSYS:Monitor is not connected.\n"),
+            std::string::npos);
+  EXPECT_EQ(sound.events.size(), 3u);
+  EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(CommandRouting, SaveNowAndWhiteRows) {
+  post(kSaveNowGroup, 5);
+  EXPECT_EQ(sent(), (std::vector<Sent>{{0x04, {0x85}}}));
+  post(kWhiteRowGroup, 1 | 0x80);
+  post(kWhiteRowGroup, 0);
+  EXPECT_TRUE(window->whiteTargets()[1].ticked);
+  EXPECT_FALSE(window->whiteTargets()[0].ticked);
+
+  calib().controls().get<Button>(calib::kLuminance400).click();
+  loop.runFor(0);
+  EXPECT_EQ(calib().controls().get<ListView>(calib::kWhiteList).itemText(3, 3), " 400.0");
+  EXPECT_TRUE(window->whiteTargets()[1].ticked) << "the operator's ticks stay";
+}
+
+TEST_F(CommandRouting, CalibrationIdEnter) {
+  auto& box = window->controls().get<Edit>(kCalibrationId);
+  box.type("NEWID0042X");
+  box.pressEnter();
+  EXPECT_EQ(window->MonitorId, "NEWID0042");
+  loop.runFor(100);
+  EXPECT_EQ(bench.monitor().calibrationId(), "NEWID0042");
+  EXPECT_NE(logText().find("SYS:Changed Monitor ID\nSYS:Changed Monitor ID\n"), std::string::npos)
+      << "the key goes down and comes up";
+
+  clickConnect();
+  box.type("OFFLINE");
+  box.pressEnter();
+  EXPECT_EQ(window->MonitorId, "OFFLINE");
+  EXPECT_NE(logText().find("SYS:Monitor is not connected.\nSYS:Monitor is not connected.\n"),
+            std::string::npos);
+}
+
+TEST_F(CommandRouting, ReadsTheWhiteGainsBack) {
+  calib().controls().get<Button>(calib::kManualLoad).click();
+  loop.runFor(0);
+  ASSERT_TRUE(loop.runUntil([this] { return window->OperationCode == kIdle; }, 60'000));
+  const auto& white = calib().controls().get<ListView>(calib::kWhiteList);
+  for (int row = 0; row < 7; ++row) {
+    EXPECT_EQ(white.itemText(row, 7).size(), 3u) << row;
+    EXPECT_NE(white.itemText(row, 7), "   ") << row;
+  }
+}
+
+TEST_F(CommandRouting, InputSourceFollowsTheMonitorFamily) {
+  calib().controls().get<Button>(calib::kSourceRgb).click();
+  loop.runFor(0);
+  ASSERT_TRUE(loop.runUntil([this] { return window->OperationCode == kIdle; }, 10'000));
+  loop.runFor(500);
+  calib().controls().get<Button>(calib::kSourceDigital).click();
+  loop.runFor(0);
+  ASSERT_TRUE(loop.runUntil([this] { return window->OperationCode == kIdle; }, 10'000));
+  loop.runFor(500);
+  std::vector<std::uint8_t> sources;
+  for (const auto& s : sent()) {
+    if (s.code == 0x0E) sources.push_back(s.parameters.at(0));
+  }
+  EXPECT_EQ(sources, (std::vector<std::uint8_t>{10, 15})) << "a \"ZNK\" monitor";
+}
+
+TEST_F(CommandRouting, EepromReadThenConfirmedWrite) {
+  auto& setup = window->setupPage().controls();
+  setup.get<Button>(setup::kReadEeprom).click();
+  loop.runFor(0);
+  EXPECT_NE(logText().find("SYS:Read color data from EEPROM\n"), std::string::npos);
+  EXPECT_EQ(setup.get<ProgressBar>(setup::kCopyProgress).position(), 100);
+  EXPECT_EQ(window->eepromImage.sourceModel.substr(0, 8), "OX3-24HD");
+
+  setup.get<Button>(setup::kWriteEeprom).click();
+  loop.runFor(0);
+  ModelessDialog* confirm = window->copyConfirmation();
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_TRUE(confirm->isShown());
+  EXPECT_EQ(confirm->controls().get<Edit>(dialog_ids::kCopyTarget).text(), "SIM000001");
+  confirm->controls().get<Button>(dialog_ids::kOk).click();
+  loop.runFor(0);
+  EXPECT_FALSE(confirm->isShown());
+  EXPECT_NE(logText().find("SYS:Write color data to EEPROM\n"), std::string::npos);
+  EXPECT_EQ(setup.get<ProgressBar>(setup::kCopyProgress).position(), 100);
+}
+
+TEST_F(CommandRouting, AgingRecordsAtItsPeriodAndEnds) {
+  auto& setup = window->setupPage().controls();
+  setup.get<Edit>(setup::kMeasurePeriod).type("0");
+  setup.get<Button>(setup::kAgingStart).click();
+  loop.runFor(0);
+  EXPECT_NE(logText().find("SYS:Select timer error\n"), std::string::npos);
+  EXPECT_EQ(window->OperationCode, kIdle);
+
+  setup.get<Edit>(setup::kMeasurePeriod).type("1");
+  setup.get<Edit>(setup::kAgingTime).type("2");
+  setup.get<Button>(setup::kAgingStart).click();
+  loop.runFor(0);
+  EXPECT_EQ(window->OperationCode, kAging);
+  EXPECT_EQ(setup.get<Button>(setup::kAgingStart).caption(), "Stop");
+  ASSERT_TRUE(loop.runUntil([this] { return window->OperationCode == kIdle; }, 600'000));
+  ASSERT_EQ(window->AgingLines.size(), 3u) << "the 1st, 62nd and 123rd readings";
+  EXPECT_EQ(window->AgingLines[2].substr(0, 10), "Time:2  [x");
+  EXPECT_NE(logText().find("AGN: Time:0  [x:"), std::string::npos);
+  EXPECT_EQ(setup.get<Button>(setup::kAgingStart).caption(), "Start");
+
+  prompts.fileAnswers = {(dir / "aging.txt").string()};
+  setup.get<Button>(setup::kAgingSave).click();
+  loop.runFor(0);
+  EXPECT_EQ(prompts.fileRequests.back().proposedName, "SIM000001Aging");
+  EXPECT_TRUE(std::filesystem::exists(dir / "aging.txt"));
+}
+
+}  // namespace
+}  // namespace tintra
