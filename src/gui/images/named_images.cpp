@@ -41,7 +41,7 @@ QPixmap lamp(bool lit) {
 
 // Three overlapping primaries that add up to white: the mark of the program.
 void drawPrimaries(QPainter& painter, const QRectF& area) {
-  const qreal radius = area.width() * 0.3;
+  const qreal radius = area.width() * 0.25;
   const QPointF centre = area.center();
   const qreal shift = radius * 0.62;
   painter.save();

@@ -20,7 +20,6 @@ void TabView::mirror(Change change) {
   if (change == Change::Items) {
     const auto& tabs = model_.tabs();
     const int count = static_cast<int>(tabs.size());
-    while (widget_.count() > count) delete widget_.widget(widget_.count() - 1);
     while (widget_.count() < count) widget_.addTab(new QWidget(&widget_), QString());
     for (int i = 0; i < count; ++i)
       widget_.setTabText(i, QString::fromStdString(tabs[static_cast<std::size_t>(i)]));
