@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/color_command.h"
+#include "cli/measure_command.h"
 #include "cli/ports_command.h"
 #include "version.h"
 
@@ -16,6 +17,7 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  color        colorimetry calculator: xy, xyz, cct, level (try: color --help)\n"
+    "  measure      connect, print the log and readings, disconnect (try: measure --help)\n"
     "  ports        the serial ports the program offers [--port PATH]...\n"
     "  --help       show this text\n"
     "  --version    show the program version\n";
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string_view> args(argv + std::min(argc, 2), argv + argc);
   if (command == "color") return tintra::cli::RunColorCommand(args, std::cout, std::cerr);
+  if (command == "measure") return tintra::cli::RunMeasureCommand(args, std::cout, std::cerr);
   if (command == "ports") return tintra::cli::RunPortsCommand(args, std::cout, std::cerr);
   std::fprintf(stderr, "tintra-cli: unknown command '%.*s' (try --help)\n",
                static_cast<int>(command.size()), command.data());

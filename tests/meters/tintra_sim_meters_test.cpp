@@ -1,8 +1,5 @@
 // The CA and K-10 drivers over pseudo-terminals served by tintra-sim, in real time.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,51 +14,12 @@
 #include "platform/controls.h"
 #include "platform/posix_serial_port.h"
 #include "platform/realtime_event_loop.h"
-
-extern char** environ;
+#include "support/simulator_process.h"
 
 namespace tintra {
 namespace {
 
 namespace fs = std::filesystem;
-
-// tintra-sim serving a monitor and one meter, stopped with SIGTERM at the end.
-class SimulatorProcess {
- public:
-  SimulatorProcess(const fs::path& folder, const std::string& meterModel)
-      : monitor_(folder / "monitor"), meter_(folder / "meter") {
-    std::vector<std::string> args = {TINTRA_SIM_PATH, "--monitor",     monitor_.string(),
-                                     "--meter",       meter_.string(), "--meter-model",
-                                     meterModel,      "--seed",        "7"};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
-  }
-  ~SimulatorProcess() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-  SimulatorProcess(const SimulatorProcess&) = delete;
-  SimulatorProcess& operator=(const SimulatorProcess&) = delete;
-
-  // Whether the meter's link appeared within a few seconds.
-  bool ready() const {
-    for (int attempt = 0; attempt < 100 && pid_ > 0; ++attempt) {
-      if (fs::exists(meter_)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  std::string meterPath() const { return meter_.string(); }
-
- private:
-  fs::path monitor_;
-  fs::path meter_;
-  pid_t pid_ = -1;
-};
 
 class TintraSimMeters : public ::testing::Test {
  protected:
@@ -76,6 +34,14 @@ class TintraSimMeters : public ::testing::Test {
     for (int row = 0; row < 7; ++row) measuredData.addRow("");
   }
   ~TintraSimMeters() override { fs::remove_all(folder_); }
+
+  // tintra-sim serving the monitor and a `meterModel` in this test's folder.
+  SimulatorProcess serve(const std::string& meterModel) {
+    return SimulatorProcess(TINTRA_SIM_PATH, folder_,
+                            {"--monitor", (folder_ / "monitor").string(), "--meter",
+                             meterPath().string(), "--meter-model", meterModel, "--seed", "7"});
+  }
+  fs::path meterPath() const { return folder_ / "meter"; }
 
   // Request and completion ticks until one reading has been taken (or a few have failed).
   bool takeReading(const MeterSettings& settings) {
@@ -112,11 +78,11 @@ class TintraSimMeters : public ::testing::Test {
 };
 
 TEST_F(TintraSimMeters, Ca310OverAPseudoTerminal) {
-  SimulatorProcess simulator(folder_, "CA-310");
-  ASSERT_TRUE(simulator.ready());
+  SimulatorProcess simulator = serve("CA-310");
+  ASSERT_TRUE(WaitForLink(meterPath())) << simulator.err();
   MeterSettings settings;
   settings.type = MeterType::Ca310;
-  settings.portName = simulator.meterPath();
+  settings.portName = meterPath().string();
   settings.dataBits = 7;
   settings.parity = kEvenParity;
   settings.stopBits = kTwoStopBits;
@@ -132,11 +98,11 @@ TEST_F(TintraSimMeters, Ca310OverAPseudoTerminal) {
 }
 
 TEST_F(TintraSimMeters, K10OverAPseudoTerminal) {
-  SimulatorProcess simulator(folder_, "K-10");
-  ASSERT_TRUE(simulator.ready());
+  SimulatorProcess simulator = serve("K-10");
+  ASSERT_TRUE(WaitForLink(meterPath())) << simulator.err();
   MeterSettings settings;
   settings.type = MeterType::K10;
-  settings.portName = simulator.meterPath();
+  settings.portName = meterPath().string();
   session.OpenMeter(settings);
   ASSERT_TRUE(session.state.meterPresent);
   EXPECT_FALSE(k10.readSerialNumber().empty());

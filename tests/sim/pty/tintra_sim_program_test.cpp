@@ -1,9 +1,5 @@
 // tintra-sim run as a process, reached over its pseudo-terminals as the program would reach it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,67 +14,13 @@
 #include "../meters/program_link.h"
 #include "platform/posix_serial_port.h"
 #include "platform/serial_link.h"
+#include "support/simulator_process.h"
 
 namespace tintra::sim {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string contentsOf(const fs::path& file) {
-  std::stringstream text;
-  text << std::ifstream(file).rdbuf();
-  return text.str();
-}
-
-// One run of tintra-sim, its output kept in files of `directory`.
-class SimulatorProcess {
- public:
-  SimulatorProcess(const fs::path& directory, std::vector<std::string> args)
-      : outPath_(directory / "stdout"), errPath_(directory / "stderr") {
-    args.insert(args.begin(), TINTRA_SIM_PATH);
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&files, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    if (posix_spawn(&pid_, TINTRA_SIM_PATH, &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&files);
-  }
-  ~SimulatorProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  SimulatorProcess(const SimulatorProcess&) = delete;
-  SimulatorProcess& operator=(const SimulatorProcess&) = delete;
-
-  // Waits (up to 5 s) for the process to end; its exit status, or -1.
-  int exitStatus() {
-    for (int tries = 0; tries < 500 && pid_ > 0; ++tries) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return -1;
-  }
-  void terminate() { ::kill(pid_, SIGTERM); }
-  std::string out() const { return contentsOf(outPath_); }
-  std::string err() const { return contentsOf(errPath_); }
-
- private:
-  fs::path outPath_;
-  fs::path errPath_;
-  pid_t pid_ = -1;
-};
 
 class TintraSimProgram : public ::testing::Test {
  protected:
@@ -90,14 +32,6 @@ class TintraSimProgram : public ::testing::Test {
 
   fs::path directory;
 };
-
-bool waitForLink(const fs::path& link) {
-  for (int tries = 0; tries < 500; ++tries) {
-    if (fs::is_symlink(link)) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return false;
-}
 
 // Opens `link` at `line`, sends `request` and collects what comes back within `limit`.
 std::string ask(const fs::path& link, const LineSettings& line, const std::string& request,
@@ -141,8 +75,8 @@ TEST_F(TintraSimProgram, ServesMonitorAndMeterUntilTerminated) {
     SCOPED_TRACE(::testing::PrintToString(c.options));
     std::vector<std::string> args{"--monitor", monitorLink.string(), "--meter", meterLink.string()};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    SimulatorProcess sim(directory, args);
-    ASSERT_TRUE(waitForLink(monitorLink) && waitForLink(meterLink)) << sim.err();
+    SimulatorProcess sim(TINTRA_SIM_PATH, directory, args);
+    ASSERT_TRUE(WaitForLink(monitorLink) && WaitForLink(meterLink)) << sim.err();
 
     const std::string poll = ask(monitorLink, {9600, 8, kOneStopBit, kNoParity}, "\xF1\x9B", 1);
     ASSERT_FALSE(poll.empty());
@@ -176,14 +110,14 @@ TEST_F(TintraSimProgram, RejectsBadArgumentsWithOneLine) {
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));
-    SimulatorProcess sim(directory, args);
+    SimulatorProcess sim(TINTRA_SIM_PATH, directory, args);
     EXPECT_EQ(sim.exitStatus(), 2);
     const std::string err = sim.err();
     EXPECT_EQ(err.rfind("tintra-sim: ", 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_FALSE(fs::exists(fs::symlink_status(monitor)));
   }
-  SimulatorProcess help(directory, {"--help"});
+  SimulatorProcess help(TINTRA_SIM_PATH, directory, {"--help"});
   EXPECT_EQ(help.exitStatus(), 0);
   EXPECT_NE(help.out().find("Usage: tintra-sim"), std::string::npos);
 }
@@ -191,11 +125,14 @@ TEST_F(TintraSimProgram, RejectsBadArgumentsWithOneLine) {
 TEST_F(TintraSimProgram, WillNotReplaceAFileWithItsLink) {
   const fs::path monitor = directory / "monitor";
   std::ofstream(monitor) << "precious";
-  SimulatorProcess sim(directory, {"--monitor", monitor.string(), "--meter",
-                                   (directory / "meter").string(), "--meter-model", "CA-210"});
+  SimulatorProcess sim(TINTRA_SIM_PATH, directory,
+                       {"--monitor", monitor.string(), "--meter", (directory / "meter").string(),
+                        "--meter-model", "CA-210"});
   EXPECT_EQ(sim.exitStatus(), 1);
   EXPECT_NE(sim.err().find("not a symbolic link"), std::string::npos) << sim.err();
-  EXPECT_EQ(contentsOf(monitor), "precious");
+  std::stringstream kept;
+  kept << std::ifstream(monitor).rdbuf();
+  EXPECT_EQ(kept.str(), "precious");
 }
 
 }  // namespace
