@@ -5,6 +5,7 @@
 namespace tintra {
 
 void QueuedEventLoop::setTimer(int id, Millis delay) {
+  syncClock();
   killTimer(id);
   Key key = nextKey(std::max<Millis>(delay, 0));
   coreQueue_.emplace(key, CoreEvent{CoreEvent::Kind::Timer, id, 0});
@@ -23,14 +24,27 @@ bool QueuedEventLoop::isTimerArmed(int id) const {
 }
 
 void QueuedEventLoop::postCommand(int group, int value) {
+  syncClock();
   coreQueue_.emplace(nextKey(0), CoreEvent{CoreEvent::Kind::Command, group, value});
 }
 
 void QueuedEventLoop::scheduleDeviceEvent(Millis delay, std::function<void()> event) {
+  syncClock();
   deviceQueue_.emplace(nextKey(std::max<Millis>(delay, 0)), std::move(event));
 }
 
+std::optional<Millis> QueuedEventLoop::nextDueTime(bool devicesOnly) const {
+  std::optional<Millis> due;
+  if (!deviceQueue_.empty()) due = deviceQueue_.begin()->first.due;
+  if (!devicesOnly && !coreQueue_.empty()) {
+    const Millis core = coreQueue_.begin()->first.due;
+    due = due ? std::min(*due, core) : core;
+  }
+  return due;
+}
+
 void QueuedEventLoop::sleep(Millis ms) {
+  syncClock();
   const Millis until = now_ + std::max<Millis>(ms, 0);
   while (runOne(until, true)) {
   }
@@ -64,6 +78,7 @@ bool QueuedEventLoop::runOne(Millis until, bool devicesOnly) {
 }
 
 void QueuedEventLoop::runFor(Millis ms) {
+  syncClock();
   const Millis until = now_ + std::max<Millis>(ms, 0);
   while (runOne(until, false)) {
   }
@@ -71,6 +86,7 @@ void QueuedEventLoop::runFor(Millis ms) {
 }
 
 bool QueuedEventLoop::runUntil(const std::function<bool()>& done, Millis limit) {
+  syncClock();
   const Millis until = now_ + std::max<Millis>(limit, 0);
   if (done()) return true;
   while (runOne(until, false)) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/event_loop.h"
@@ -27,10 +28,16 @@ class QueuedEventLoop : public EventLoop {
   bool runUntil(const std::function<bool()>& done, Millis limit);
   // Whether the core has anything queued (timers or commands); device events not counted.
   bool hasCoreEvents() const { return !coreQueue_.empty(); }
+  // When the earliest queued event falls due (device events only, or everything); none when
+  // nothing is queued.
+  std::optional<Millis> nextDueTime(bool devicesOnly) const;
 
  protected:
   // Brings the clock to `time` (virtual: jump; real time: wait). Never moves it backwards.
   virtual void advanceClockTo(Millis time) = 0;
+  // Brings the clock up to the present before something new is queued, so that a delay counts
+  // from now and not from the start of a long handler (a real clock moves on meanwhile).
+  virtual void syncClock() {}
   void setNow(Millis time) { now_ = time; }
 
  private:

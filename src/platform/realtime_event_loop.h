@@ -14,8 +14,11 @@ class RealTimeEventLoop final : public QueuedEventLoop {
 
  protected:
   void advanceClockTo(Millis time) override;
+  void syncClock() override;
 
  private:
+  Millis elapsed() const;
+
   std::chrono::steady_clock::time_point start_;
 };
 

@@ -31,6 +31,8 @@ TEST(VirtualEventLoop, RunsByDueTimeThenArmingOrder) {
   loop.setTimer(2, 100);
   loop.postCommand(4, 7);
   loop.scheduleDeviceEvent(50, [&] { rec.log("D"); });
+  EXPECT_EQ(loop.nextDueTime(false), 0);
+  EXPECT_EQ(loop.nextDueTime(true), 50);
   loop.runFor(1000);
   EXPECT_EQ(rec.events, (Events{"C4.7@0", "T1@50", "D@50", "T3@100", "T2@100"}));
   EXPECT_EQ(loop.now(), 1000);
