@@ -15,7 +15,6 @@ using namespace main_window;
 namespace {
 
 constexpr int kCalibrationIdSettle = 500;
-constexpr std::uint32_t kPresetTemperatureFlag = 0x8000;
 constexpr std::uint32_t kSaveRowsFlag = 0x80;
 constexpr int kProbeMarkerOff = 10;  // a marker position beyond the screen's nine hides it
 
@@ -174,9 +173,8 @@ void CTintraDlg::patternCommand(int value) {
 void CTintraDlg::manualGains() {
   const int row = calib_->selectedRow;
   if (row != lastManualRow_ && row < kWhiteRowCount) {
-    const auto kelvin = whiteTargets_[static_cast<std::size_t>(row)].target.cct;
     send(MonitorCommand::SetColorTemperature,
-         static_cast<std::uint32_t>(kelvin) | kPresetTemperatureFlag, 1000);
+         WhiteRowTemperatureCode(whiteTargets_[static_cast<std::size_t>(row)], true), 1000);
     lastManualRow_ = row;
   }
   send(MonitorCommand::RgbGain,

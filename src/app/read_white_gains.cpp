@@ -9,12 +9,13 @@
 namespace tintra {
 
 // One row per call: select the row's preset, ask for its gains and show them. A missing or
-// malformed reply leaves the row's gains as they were.
+// malformed reply leaves the row's gains as they were. The D-Cinema row selects its own preset
+// (11000), or the monitor would answer with the gains of whatever preset it shows.
 void CTintraDlg::ReadWhiteGainsStep() {
   const auto row = static_cast<std::size_t>(OperationStep);
   if (row < whiteTargets_.size()) {
-    send(MonitorCommand::SetColorTemperature,
-         static_cast<std::uint32_t>(whiteTargets_[row].target.cct), 1000);
+    send(MonitorCommand::SetColorTemperature, WhiteRowTemperatureCode(whiteTargets_[row], false),
+         1000);
     MonitorLink link = monitor();
     PurgeMonitorLink(link);
     QueryMonitor(link, MonitorCommand::GetRgbGain);

@@ -40,6 +40,15 @@ WhiteTargets BuildWhiteTargets(int targetLuminance) {
   return targets;
 }
 
+std::uint32_t WhiteRowTemperatureCode(const WhiteTarget& row, bool flagged) {
+  constexpr std::uint32_t kDCinemaPreset = 11000;
+  constexpr std::uint32_t kCalibrationFlag = 0x8000;
+  const std::uint32_t kelvin = row.target.cct == kDCinemaWhiteKelvin
+                                   ? kDCinemaPreset
+                                   : static_cast<std::uint32_t>(row.target.cct);
+  return flagged ? kelvin | kCalibrationFlag : kelvin;
+}
+
 void SetUpWhiteList(ListView& list, const WhiteTargets& targets) {
   using Align = ListView::Align;
   list.setGridLines(true);

@@ -31,6 +31,10 @@ using WhiteTargets = std::array<WhiteTarget, kWhiteRowCount>;
 // D-Cinema white at 50 cd/m²; rows 1 (4300K) and 4 (7800K) start unticked.
 WhiteTargets BuildWhiteTargets(int targetLuminance);
 
+// The monitor's preset number for a white row: its temperature in kelvin, except the D-Cinema
+// white, whose preset is 11000. A calibration's selection is `flagged` (bit 15 set).
+std::uint32_t WhiteRowTemperatureCode(const WhiteTarget& row, bool flagged);
+
 // The white-point list's columns, and one row per target with its texts and tick.
 void SetUpWhiteList(ListView& list, const WhiteTargets& targets);
 // Rewrites the target luminance column ("%6.1lf") of every row.

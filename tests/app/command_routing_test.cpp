@@ -79,6 +79,12 @@ TEST_F(CommandRouting, ManualGainsSelectThePresetOncePerRow) {
                                        {0x03, {130, 128, 128}}}));
   EXPECT_EQ(bench.panel().whiteGains().red, 130);
 
+  white.clickRow(6);  // the D-Cinema white has a preset of its own
+  calib().controls().get<Spin>(calib::kRedSpin).spin(+1);
+  loop.runFor(2000);
+  const std::uint16_t cinema = 11000 | 0x8000;
+  EXPECT_EQ(sent().at(0), (Sent{0x01, {cinema & 0xFF, cinema >> 8}}));
+
   calib().controls().get<Edit>(calib::kBacklight).type("150");
   calib().controls().get<Edit>(calib::kBacklight).pressEnter();
   loop.runFor(500);
@@ -157,6 +163,20 @@ TEST_F(CommandRouting, InputSourceFollowsTheMonitorFamily) {
     if (s.code == 0x0E) sources.push_back(s.parameters.at(0));
   }
   EXPECT_EQ(sources, (std::vector<std::uint8_t>{10, 15})) << "a \"ZNK\" monitor";
+}
+
+TEST_F(CommandRouting, JetiSearchListsTheDevicesAndSelectsTheFirst) {
+  clickConnect();  // the search runs from the Setup page while disconnected
+  selectText(setupList(setup::kMeterModel), "JETI");
+  window->setupPage().controls().get<Button>(setup::kSearch).click();
+  loop.runFor(0);
+  const auto& box = setupList(setup::kJetiDevice);
+  ASSERT_FALSE(box.items().empty());
+  EXPECT_EQ(box.selection(), 0);
+  EXPECT_NE(logText().find("SYS:Searching JETI device...\nSYS:Find Device[Serial Number:"),
+            std::string::npos);
+  EXPECT_NE(logText().find("SYS:Completed serching device\n"), std::string::npos);
+  EXPECT_EQ(window->meters().state.jeti.jetiDeviceCount, box.items().size());
 }
 
 TEST_F(CommandRouting, EepromReadThenConfirmedWrite) {
