@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/app_ids.h"
-#include "app/tintra_dlg.h"
+#include "app/tintra_app.h"
 #include "cli/number_arguments.h"
 #include "meters/meter_type.h"
 #include "platform/in_process_serial.h"
@@ -20,7 +20,6 @@
 #include "platform/virtual_event_loop.h"
 #include "settings/setup_ids.h"
 #include "sim/bench/simulated_bench.h"
-#include "version.h"
 
 namespace tintra::cli {
 namespace {
@@ -138,9 +137,9 @@ int measure(const Options& options, QueuedEventLoop& loop, SerialPortOpener& por
   }
   ScriptedPrompts prompts;
   RecordingSound sound;
-  CTintraDlg window(AppEnvironment{loop, prompts, sound, ports, jeti, spyder, out,
-                                   std::move(portNames), scratch.path()},
-                    VersionWords{version::kMajor, version::kMinor, version::kPatch, 0});
+  CTintraApp app(AppEnvironment{loop, prompts, sound, ports, jeti, spyder, out,
+                                std::move(portNames), scratch.path()});
+  CTintraDlg& window = app.window();
   window.controls().get<Edit>(main_window::kLog).observe([&window, &out](Change change) {
     if (change == Change::Appended)
       out << window.controls().get<Edit>(main_window::kLog).lastAppend();
@@ -150,7 +149,7 @@ int measure(const Options& options, QueuedEventLoop& loop, SerialPortOpener& por
     ++readings;
     out << "READ: " << FormatReading(reading) << '\n';
   };
-  if (!window.OnInitDialog()) {
+  if (!app.InitInstance()) {
     err << "tintra-cli measure: no serial port to connect to\n";
     return 1;
   }
