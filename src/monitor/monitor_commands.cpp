@@ -12,24 +12,24 @@ using namespace monitor;
 
 bool SendMonitorCommand(MonitorLink& monitor, int category, MonitorCommand command,
                         std::uint32_t value, Millis delayMs) {
-  const auto spec = LookupMonitorCommand(command);
-  if (!spec) return false;
-  if (!spec->templateNumber) {
+  const auto entry = LookupMonitorCommand(command);
+  if (!entry) return false;
+  if (!entry->templateNumber) {
     if (command != MonitorCommand::ChangeMonitorSerialMode) return false;
   } else {
-    const PacketTemplate* frameTemplate = PacketTemplateOf(*spec->templateNumber);
-    Write(monitor.link, EncodeFrame(*frameTemplate, spec->code, value));
+    const PacketTemplate* frameTemplate = PacketTemplateOf(*entry->templateNumber);
+    Write(monitor.link, EncodeFrame(*frameTemplate, entry->code, value));
   }
-  if (spec->arguments != LogArguments::NotLogged)
-    monitor.log.LogLine(category, MonitorLogText(*spec, value));
+  if (entry->arguments != LogArguments::NotLogged)
+    monitor.log.LogLine(category, MonitorLogText(*entry, value));
   monitor.loop.sleep(delayMs);
   return true;
 }
 
 bool QueryMonitor(MonitorLink& monitor, MonitorCommand query) {
-  const auto spec = LookupMonitorCommand(query);
-  if (!spec || spec->arguments != LogArguments::NotLogged || !spec->templateNumber) return false;
-  Write(monitor.link, EncodeFrame(*PacketTemplateOf(*spec->templateNumber), spec->code, 0));
+  const auto entry = LookupMonitorCommand(query);
+  if (!entry || entry->arguments != LogArguments::NotLogged || !entry->templateNumber) return false;
+  Write(monitor.link, EncodeFrame(*PacketTemplateOf(*entry->templateNumber), entry->code, 0));
   return true;
 }
 

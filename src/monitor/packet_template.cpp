@@ -34,7 +34,7 @@ const std::array<std::optional<PacketTemplate>, kTemplateCount> kTemplates{{
 
 constexpr std::optional<int> kNoTemplate;
 
-const MonitorCommandSpec kCommands[] = {
+const MonitorCommandEntry kCommands[] = {
     {ChangeMonitorSerialMode, kNoTemplate, 0, kChangeSerialModeText, LogArguments::None},
     {Pause, kPauseTemplate, 0, kPauseText, LogArguments::None},
     {PlayMonitor, kPlayTemplate, 0, kPlayText, LogArguments::None},
@@ -114,30 +114,30 @@ Bytes EncodeFrame(const PacketTemplate& frameTemplate, std::uint8_t code, std::u
   return frame;
 }
 
-std::optional<MonitorCommandSpec> LookupMonitorCommand(MonitorCommand command) {
-  for (const auto& spec : kCommands)
-    if (spec.command == command) return spec;
+std::optional<MonitorCommandEntry> LookupMonitorCommand(MonitorCommand command) {
+  for (const auto& entry : kCommands)
+    if (entry.command == command) return entry;
   return std::nullopt;
 }
 
-std::string MonitorLogText(const MonitorCommandSpec& spec, std::uint32_t value) {
+std::string MonitorLogText(const MonitorCommandEntry& entry, std::uint32_t value) {
   const auto masked = static_cast<int>(value & kTemperatureLogMask);
-  switch (spec.arguments) {
+  switch (entry.arguments) {
     case LogArguments::NotLogged:
       return {};
     case LogArguments::None:
-      return std::string(spec.logText);
+      return std::string(entry.logText);
     case LogArguments::Byte0:
-      return FormatMonitorText(spec.logText, byteOf(value, 0));
+      return FormatMonitorText(entry.logText, byteOf(value, 0));
     case LogArguments::Bytes012:
-      return FormatMonitorText(spec.logText, byteOf(value, 0), byteOf(value, 1), byteOf(value, 2));
+      return FormatMonitorText(entry.logText, byteOf(value, 0), byteOf(value, 1), byteOf(value, 2));
     case LogArguments::Bytes0123:
-      return FormatMonitorText(spec.logText, byteOf(value, 0), byteOf(value, 1), byteOf(value, 2),
+      return FormatMonitorText(entry.logText, byteOf(value, 0), byteOf(value, 1), byteOf(value, 2),
                                byteOf(value, 3));
     case LogArguments::Masked14:
-      return FormatMonitorText(spec.logText, masked);
+      return FormatMonitorText(entry.logText, masked);
     case LogArguments::Masked14AndByte2:
-      return FormatMonitorText(spec.logText, masked, byteOf(value, 2));
+      return FormatMonitorText(entry.logText, masked, byteOf(value, 2));
   }
   return {};
 }

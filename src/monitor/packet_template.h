@@ -34,7 +34,7 @@ enum class LogArguments {
   Masked14AndByte2,  // that, and byte 2
 };
 
-struct MonitorCommandSpec {
+struct MonitorCommandEntry {
   MonitorCommand command;
   std::optional<int> templateNumber;  // none: dedicated frame, or nothing is sent
   std::uint8_t code;
@@ -43,9 +43,9 @@ struct MonitorCommandSpec {
 };
 
 // The table entry of `command`; none for an unassigned number.
-std::optional<MonitorCommandSpec> LookupMonitorCommand(MonitorCommand command);
+std::optional<MonitorCommandEntry> LookupMonitorCommand(MonitorCommand command);
 
-// The log line of `spec` for `value`; empty for commands that are not logged.
-std::string MonitorLogText(const MonitorCommandSpec& spec, std::uint32_t value);
+// The log line of `entry` for `value`; empty for commands that are not logged.
+std::string MonitorLogText(const MonitorCommandEntry& entry, std::uint32_t value);
 
 }  // namespace tintra
