@@ -1,11 +1,19 @@
 // tintra: the desktop program.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QTimer>
+#include <cstdio>
 
+#include "gui/desktop_program.h"
 #include "gui/images/named_images.h"
-#include "gui/main_window.h"
 #include "version.h"
+
+namespace {
+
+constexpr int kDefaultScreenshotDelayMs = 1500;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -14,31 +22,68 @@ int main(int argc, char** argv) {
                                           .arg(tintra::version::kMajor)
                                           .arg(tintra::version::kMinor)
                                           .arg(tintra::version::kPatch));
+  QApplication::setWindowIcon(tintra::applicationIcon());
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Monitor calibration suite"));
   parser.addHelpOption();
   parser.addVersionOption();
+  const QCommandLineOption simulate(
+      QStringLiteral("simulate"),
+      QStringLiteral("Offer the built-in simulated monitor and meters as ports, first."));
+  const QCommandLineOption preset(
+      QStringLiteral("preset-simulated"),
+      QStringLiteral(
+          "With --simulate: choose the simulated monitor and CA-310 on the Setup page."));
+  const QCommandLineOption port(QStringLiteral("port"),
+                                QStringLiteral("Also offer the serial port <path> (repeatable)."),
+                                QStringLiteral("path"));
+  const QCommandLineOption connect(QStringLiteral("connect"),
+                                   QStringLiteral("Press Connect once the window is up."));
+  const QCommandLineOption page(QStringLiteral("page"),
+                                QStringLiteral("Show <page> first: measure, calibration or setup."),
+                                QStringLiteral("page"));
   const QCommandLineOption screenshot(
       QStringLiteral("screenshot"),
-      QStringLiteral("Save a picture of the window to <file> after <delay> ms, then quit."),
+      QStringLiteral("Save a picture of the window to <file> after the delay, then quit."),
       QStringLiteral("file"));
-  const QCommandLineOption delay(
-      QStringLiteral("screenshot-delay"),
-      QStringLiteral("Wait before the screenshot, in ms (default 1500)."), QStringLiteral("delay"),
-      QStringLiteral("1500"));
-  parser.addOption(screenshot);
-  parser.addOption(delay);
+  const QCommandLineOption delay(QStringLiteral("screenshot-delay"),
+                                 QStringLiteral("Wait before the screenshot, in ms (default %1).")
+                                     .arg(kDefaultScreenshotDelayMs),
+                                 QStringLiteral("ms"), QString::number(kDefaultScreenshotDelayMs));
+  parser.addOptions({simulate, preset, port, connect, page, screenshot, delay});
   parser.process(app);
 
-  QApplication::setWindowIcon(tintra::applicationIcon());
-  tintra::MainWindow window;
-  window.show();
+  tintra::ProgramOptions options;
+  options.simulate = parser.isSet(simulate);
+  options.presetSimulated = parser.isSet(preset);
+  options.connect = parser.isSet(connect);
+  for (const QString& path : parser.values(port)) options.extraPorts.push_back(path.toStdString());
+  if (parser.isSet(page)) {
+    options.page = tintra::PageNamed(parser.value(page));
+    if (!options.page) {
+      std::fprintf(stderr, "tintra: unknown page '%s' (measure, calibration or setup)\n",
+                   qPrintable(parser.value(page)));
+      return 2;
+    }
+  }
+  bool delayIsNumber = false;
+  const int delayMs = parser.value(delay).toInt(&delayIsNumber);
+  if (!delayIsNumber || delayMs < 0) {
+    std::fprintf(stderr, "tintra: --screenshot-delay needs a number of milliseconds\n");
+    return 2;
+  }
+
+  // Config.ini, the sounds and the files the program writes live in the working directory.
+  tintra::DesktopProgram program(options, QDir::currentPath().toStdString());
+  program.start();
 
   if (parser.isSet(screenshot)) {
     const QString file = parser.value(screenshot);
-    QTimer::singleShot(parser.value(delay).toInt(), &window, [&window, file] {
-      const bool saved = window.grab().save(file);
+    QTimer::singleShot(delayMs, &program.window(), [&program, file] {
+      const bool saved = program.window().grab().save(file);
+      if (!saved)
+        std::fprintf(stderr, "tintra: cannot save the screenshot to %s\n", qPrintable(file));
       QApplication::exit(saved ? 0 : 1);
     });
   }

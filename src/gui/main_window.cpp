@@ -1,19 +1,137 @@
 #include "gui/main_window.h"
 
+#include <QAbstractEventDispatcher>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <QTableWidget>
+#include "gui/dialog_window.h"
+#include "gui/images/named_images.h"
+
+#include "gui/page_builder.h"
+#include "gui/pages/page_layouts.h"
+#include "gui/view_texts.h"
+
 namespace tintra {
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent), pages_(new QTabWidget(this)) {
-  setWindowTitle(QStringLiteral("Varnok Calibration Suite - OX3"));
-  for (const char* caption : {"Measure", "Calibration", "Setup"}) {
-    pages_->addTab(new QWidget(pages_), QString::fromLatin1(caption));
+using namespace main_window;
+namespace texts = view_texts;
+
+namespace {
+
+constexpr int kWindowControls = -1;
+// The probe-position indicator, drawn by a later part of the program.
+constexpr int kProbePosition = 1052;
+constexpr QSize kProbePositionMinimum(160, 100);
+// The window opens at least this large, the room its first dialog template gave it.
+constexpr QSize kStartSize(1180, 760);
+
+}  // namespace
+
+MainWindow::MainWindow(CTintraDlg& model, QWidget* parent) : QWidget(parent), model_(model) {
+  setWindowTitle(QString::fromUtf8(kWindowTitle));
+  setWindowIcon(applicationIcon());
+  PageBuilder b(model_.controls(), *this);
+  tabs_ = static_cast<QTabWidget*>(b.widget(kTabs));
+
+  if (model_.pagesCreated()) {
+    widgets_[kMeasurePage] =
+        LayOutMeasurePage(model_.measurePage().controls(), *tabs_->widget(kMeasurePage));
+    widgets_[kCalibrationPage] = LayOutCalibrationPage(model_.calibrationPage().controls(),
+                                                       *tabs_->widget(kCalibrationPage));
+    widgets_[kSetupPage] =
+        LayOutSetupPage(model_.setupPage().controls(), *tabs_->widget(kSetupPage));
   }
-  pages_->setCurrentIndex(2);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(pages_);
-  resize(980, 720);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(tabs_, 1);
+  top->addWidget(buildSideColumn(b));
+  auto* whole = new QVBoxLayout(this);
+  whole->addLayout(top, 1);
+  whole->addLayout(buildLogRow(b));
+  widgets_[kWindowControls] = b.widgets();
+
+  QSize size = minimumSizeHint().expandedTo(kStartSize);
+  if (const QScreen* screen = this->screen())
+    size = size.boundedTo(screen->availableGeometry().size()).expandedTo(minimumSizeHint());
+  resize(size);
+
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+          &MainWindow::attachNewDialogs);
+  attachNewDialogs();
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::buildSideColumn(PageBuilder& b) {
+  auto* side = new QWidget(this);
+  auto* column = new QVBoxLayout(side);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(b.widget(kConnect));
+  auto* lamps = new QGridLayout;
+  lamps->addWidget(b.widget(kMonitorLamp), 0, 0);
+  lamps->addWidget(b.widget(kMonitorLabel), 0, 1);
+  lamps->addWidget(b.widget(kMeterLamp), 1, 0);
+  lamps->addWidget(b.widget(kMeterLabel), 1, 1);
+  column->addLayout(lamps);
+  column->addLayout(
+      makeRow({makeLabel(texts::kCalibrationIdLabel), b.narrowEdit(kCalibrationId, 9)}));
+  column->addWidget(makeLabel(texts::kMeasuredDataLabel));
+  column->addWidget(b.list(kMeasuredData, 7));
+  column->addLayout(makeRow({b.widget(kMeasure), b.widget(kContinuously)}));
+  auto* probe = new QVBoxLayout;
+  probe->addWidget(b.placeholder(kProbePosition, kProbePositionMinimum));
+  column->addWidget(makeGroup(texts::kProbePositionGroup, probe));
+  column->addStretch();
+  return side;
+}
+
+QLayout* MainWindow::buildLogRow(PageBuilder& b) {
+  auto* logButtons = makeColumn({b.widget(kClearLog), b.widget(kSaveLog)});
+  logButtons->addStretch();
+  auto* log = new QHBoxLayout;
+  QWidget* pane = b.textPane(kLog);
+  pane->setMinimumHeight(pane->fontMetrics().lineSpacing() * 5);
+  log->addWidget(pane, 1);
+  log->addLayout(logButtons);
+
+  auto* brand = new QVBoxLayout;
+  brand->addWidget(b.widget(kPicture));
+  brand->addLayout(makeRow({b.widget(kAbout), b.widget(kCreate)}));
+  brand->addStretch();
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(makeGroup(texts::kLogGroup, log), 1);
+  row->addLayout(brand);
+  return row;
+}
+
+QWidget* MainWindow::controlWidget(int page, int id) const {
+  const auto widgets = widgets_.find(page);
+  if (widgets == widgets_.end()) return nullptr;
+  const auto it = widgets->second.find(id);
+  return it == widgets->second.end() ? nullptr : it->second;
+}
+
+DialogWindow* MainWindow::dialogWindow(const ModelessDialog* model) const {
+  const auto it = dialogs_.find(model);
+  return it == dialogs_.end() ? nullptr : it->second.get();
+}
+
+void MainWindow::attachNewDialogs() {
+  for (ModelessDialog* dialog : {model_.aboutBox(), model_.savePrompt(), model_.failureNotice(),
+                                 model_.copyConfirmation()}) {
+    if (!dialog || dialogs_.contains(dialog)) continue;
+    dialogs_[dialog] = std::make_unique<DialogWindow>(
+        *dialog, [this] { return tabsOnScreen(); }, this);
+  }
+}
+
+QRect MainWindow::tabsOnScreen() const {
+  return QRect(tabs_->mapToGlobal(QPoint(0, 0)), tabs_->size());
 }
 
 }  // namespace tintra

@@ -1,22 +1,45 @@
-// The Qt main window of the desktop program.
+// The Qt main window of the desktop program: a view of the main window's model, its three pages
+// and its small dialogs.
 #pragma once
 
 #include <QWidget>
+#include <map>
+#include <memory>
+
+#include "app/tintra_dlg.h"
 
 class QTabWidget;
 
 namespace tintra {
 
-class MainWindow : public QWidget {
-  Q_OBJECT
+class DialogWindow;
+class PageBuilder;
 
+class MainWindow final : public QWidget {
  public:
-  explicit MainWindow(QWidget* parent = nullptr);
+  // The model must have run OnInitDialog (with or without pages) and must outlive the window.
+  explicit MainWindow(CTintraDlg& model, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
-  QTabWidget* pages() const { return pages_; }
+  QTabWidget* tabs() const { return tabs_; }
+  // The widget of control `id` of the window itself (page -1) or of page 0, 1 or 2; nullptr
+  // when there is none.
+  QWidget* controlWidget(int page, int id) const;
+  // The window of a dialog model once the model exists.
+  DialogWindow* dialogWindow(const ModelessDialog* model) const;
+  // Gives each dialog the core has made since the last call its window. The core makes them on
+  // first use without telling anyone, so this runs whenever Qt's loop is about to wait.
+  void attachNewDialogs();
 
  private:
-  QTabWidget* pages_;
+  QWidget* buildSideColumn(PageBuilder& builder);
+  QLayout* buildLogRow(PageBuilder& builder);
+  QRect tabsOnScreen() const;
+
+  CTintraDlg& model_;
+  QTabWidget* tabs_ = nullptr;
+  std::map<int, std::map<int, QWidget*>> widgets_;  // by page (-1 the window), then control id
+  std::map<const ModelessDialog*, std::unique_ptr<DialogWindow>> dialogs_;
 };
 
 }  // namespace tintra

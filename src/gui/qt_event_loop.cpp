@@ -4,20 +4,11 @@
 #include <QEventLoop>
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <thread>
 
 #include "gui/input_deferral.h"
 
 namespace tintra {
-namespace {
-
-// Drops the due times up to `time`: everything due by then has run.
-void forgetUpTo(std::multiset<Millis>& due, Millis time) {
-  due.erase(due.begin(), due.upper_bound(time));
-}
-
-}  // namespace
 
 QtEventLoop::QtEventLoop() {
   clock_.start();
@@ -27,29 +18,21 @@ QtEventLoop::QtEventLoop() {
 }
 
 void QtEventLoop::setTimer(int id, Millis delay) {
-  syncClock();
   QueuedEventLoop::setTimer(id, delay);
-  coreDue_.insert(QueuedEventLoop::now() + std::max<Millis>(delay, 0));
   armWakeUp();
 }
 
 void QtEventLoop::postCommand(int group, int value) {
-  syncClock();
   QueuedEventLoop::postCommand(group, value);
-  coreDue_.insert(QueuedEventLoop::now());
   armWakeUp();
 }
 
 void QtEventLoop::scheduleDeviceEvent(Millis delay, std::function<void()> event) {
-  syncClock();
   QueuedEventLoop::scheduleDeviceEvent(delay, std::move(event));
-  deviceDue_.insert(QueuedEventLoop::now() + std::max<Millis>(delay, 0));
   armWakeUp();
 }
 
 void QtEventLoop::sleep(Millis ms) {
-  syncClock();
-  const Millis until = QueuedEventLoop::now() + std::max<Millis>(ms, 0);
   {
     const InputDeferral deferral;
     ++sleepDepth_;
@@ -58,7 +41,6 @@ void QtEventLoop::sleep(Millis ms) {
     QueuedEventLoop::sleep(ms);
     --sleepDepth_;
   }
-  forgetUpTo(deviceDue_, until);
   armWakeUp();
 }
 
@@ -87,31 +69,25 @@ void QtEventLoop::waitPainting(Millis ms) {
 void QtEventLoop::dispatch() {
   // A sleeping core runs its due device events itself and re-arms the wake-up when it wakes.
   if (sleepDepth_ > 0) return;
-  syncClock();
-  const Millis until = QueuedEventLoop::now();
   if (dispatching_) {
     // A core handler is still running (it shows a modal dialog): devices only.
     QueuedEventLoop::sleep(0);
-    forgetUpTo(deviceDue_, until);
   } else {
     dispatching_ = true;
     runFor(0);
     dispatching_ = false;
-    forgetUpTo(coreDue_, until);
-    forgetUpTo(deviceDue_, until);
   }
   armWakeUp();
 }
 
 void QtEventLoop::armWakeUp() {
-  Millis next = std::numeric_limits<Millis>::max();
-  if (!deviceDue_.empty()) next = *deviceDue_.begin();
-  if (!dispatching_ && !coreDue_.empty()) next = std::min(next, *coreDue_.begin());
-  if (next == std::numeric_limits<Millis>::max()) {
+  // While a handler runs, only device events may be woken for; the handler's return re-arms.
+  const std::optional<Millis> next = nextDueTime(dispatching_);
+  if (!next) {
     wakeUp_.stop();
     return;
   }
-  wakeUp_.start(std::chrono::milliseconds(std::max<Millis>(next - elapsed(), 0)));
+  wakeUp_.start(std::chrono::milliseconds(std::max<Millis>(*next - elapsed(), 0)));
 }
 
 }  // namespace tintra

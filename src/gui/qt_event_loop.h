@@ -4,7 +4,6 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
-#include <set>
 
 #include "platform/queued_event_loop.h"
 
@@ -30,11 +29,11 @@ class QtEventLoop final : public QueuedEventLoop {
 
  protected:
   void advanceClockTo(Millis time) override;
+  // Brings the queue's clock up to the wall clock, so that new entries count from the real now.
+  void syncClock() override;
 
  private:
   Millis elapsed() const { return clock_.elapsed(); }
-  // Brings the queue's clock up to the wall clock, so that new entries count from the real now.
-  void syncClock();
   // Blocks for `ms` while Qt paints and answers the window manager.
   void waitPainting(Millis ms);
   // Runs whatever is due; the wake-up timer's handler.
@@ -43,10 +42,6 @@ class QtEventLoop final : public QueuedEventLoop {
 
   QElapsedTimer clock_;
   QTimer wakeUp_;
-  // Due times of what the queue may hold. Entries of killed timers stay until their time has
-  // passed; they cost at most an early wake-up that finds nothing to do.
-  std::multiset<Millis> coreDue_;
-  std::multiset<Millis> deviceDue_;
   bool dispatching_ = false;
   int sleepDepth_ = 0;
 };

@@ -13,6 +13,8 @@ class QtPrompts final : public Prompts {
   // Dialogs open over `owner` (or on their own when there is none).
   explicit QtPrompts(QWidget* owner = nullptr) : owner_(owner) {}
   ~QtPrompts() override;
+  // For dialogs asked before the window exists, the owner comes later.
+  void setOwner(QWidget* owner) { owner_ = owner; }
 
   std::optional<std::string> askFileName(const FileDialogRequest& request) override;
   MessageAnswer showMessage(const MessageRequest& request) override;

@@ -1,6 +1,7 @@
 #include "gui/views/list_table_view.h"
 
 #include <QHeaderView>
+#include <algorithm>
 
 namespace tintra {
 namespace {
@@ -25,6 +26,8 @@ QTableWidget* ListTableView::create(ListView& model, QWidget* parent) {
   widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
   widget->setSelectionMode(QAbstractItemView::SingleSelection);
   widget->setWordWrap(false);
+  // Rows as tight as the text allows, like a report list.
+  widget->verticalHeader()->setDefaultSectionSize(widget->fontMetrics().height() + 8);
   new ListTableView(model, *widget);
   return widget;
 }
@@ -47,9 +50,11 @@ void ListTableView::mirror(Change change) {
       mirrorCells();
       mirrorChecks();
       mirrorSelection();
+      mirrorWidths();
       break;
     case Change::Text:
       mirrorCells();
+      mirrorWidths();
       break;
     case Change::Check:
       mirrorChecks();
@@ -74,9 +79,19 @@ void ListTableView::mirrorLayout() {
     header->setTextAlignment(qtAlignment(column.align));
     widget_.setHorizontalHeaderItem(c, header);
     widget_.setColumnHidden(c, column.width == 0);
-    if (column.width > 0) widget_.setColumnWidth(c, column.width);
   }
   widget_.setRowCount(model_.rowCount());
+}
+
+void ListTableView::mirrorWidths() {
+  const auto& columns = model_.columns();
+  for (int c = 0; c < widget_.columnCount(); ++c) {
+    const int width = columns[static_cast<std::size_t>(c)].width;
+    if (width == 0) continue;
+    // The model's width, or more when the heading or a cell would not fit in it.
+    widget_.resizeColumnToContents(c);
+    widget_.setColumnWidth(c, std::max(width, widget_.columnWidth(c)));
+  }
 }
 
 QTableWidgetItem& ListTableView::cell(int row, int column) {

@@ -7,7 +7,8 @@
 
 namespace tintra {
 
-// Column widths are pixels; a width of 0 hides the column. The check box of a row sits in its
+// Column widths are pixels, widened where a heading or cell needs more; a width of 0 hides the
+// column. The check box of a row sits in its
 // first cell.
 class ListTableView final : public TypedControlView<ListView, QTableWidget> {
  public:
@@ -20,6 +21,7 @@ class ListTableView final : public TypedControlView<ListView, QTableWidget> {
   void mirrorCells();
   void mirrorChecks();
   void mirrorSelection();
+  void mirrorWidths();
   // The item at (row, column), made with the column's alignment when missing.
   QTableWidgetItem& cell(int row, int column);
   void operatorChanged(QTableWidgetItem* item);

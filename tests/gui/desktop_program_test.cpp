@@ -1,0 +1,54 @@
+#include "gui/desktop_program.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+
+#include "app/app_ids.h"
+#include "settings/settings.h"
+#include "settings/setup_ids.h"
+#include "sim/bench/simulated_bench.h"
+
+namespace tintra {
+namespace {
+
+TEST(DesktopProgram, OnTheSimulatorThePresetPortsConnectAndMeasureInRealTime) {
+  const auto dir = std::filesystem::temp_directory_path() / "tintra-desktop-program-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  ProgramOptions options;
+  options.simulate = true;
+  options.presetSimulated = true;
+  options.connect = true;
+  options.page = kMeasurePage;
+  {
+    DesktopProgram program(options, dir);
+    auto& setup = program.model().setupPage().controls();
+    const auto& ports = setup.get<ComboBox>(setup::kMonitorPort).items();
+    const std::vector<std::string> simulated = sim::SimulatedBench::portNames();
+    ASSERT_GE(ports.size(), simulated.size());
+    EXPECT_TRUE(std::equal(simulated.begin(), simulated.end(), ports.begin()))
+        << "the simulated ports come first";
+    EXPECT_EQ(setup.get<ComboBox>(setup::kMonitorPort).selectedText(), sim::kSimMonitorPort);
+    EXPECT_EQ(setup.get<ComboBox>(setup::kMeterModel).selectedText(), "CA-310");
+    EXPECT_EQ(setup.get<ComboBox>(setup::kMeterPort).selectedText(), sim::kSimCa310Port);
+
+    int readings = 0;
+    program.model().onReadingShown = [&](const ColorReading&) { ++readings; };
+    program.start();
+    EXPECT_EQ(program.model().shownPage(), kMeasurePage);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readings > 0; }, 15'000))
+        << program.model().log().text();
+    EXPECT_TRUE(program.model().monitorConnected());
+  }
+  // The choice outlives the run, so that a plain start offers the same ports.
+  const auto config = ReadConfigFile(dir);
+  ASSERT_TRUE(config);
+  EXPECT_NE(config->find("SIM Monitor\r\n\r\nCA-310\r\nSIM CA-310\r\n"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tintra
