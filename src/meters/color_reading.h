@@ -50,8 +50,8 @@ struct ColorReading {
 // The "Measured Data" list's value texts, rows "x", "y", "u'", "v'", "Lv", "T", "Δuv".
 std::array<std::string, 7> MeasuredDataTexts(const ColorReading& reading);
 
-// The list's value column: the one beside the row labels.
-inline constexpr int kMeasuredDataValueColumn = 1;
+// The list's value column: column 0 is hidden and column 1 holds the row labels.
+inline constexpr int kMeasuredDataValueColumn = 2;
 inline constexpr const char* kNoTemperatureText = "----------";
 
 }  // namespace tintra

@@ -37,7 +37,9 @@ TEST_F(MeasurementCycle, ConnectsAndMeasuresWithEveryMeterModel) {
     const ColorReading& reading = window->meters().state.reading;
     EXPECT_GT(reading.lv, 0.0);  // the JETI and Spyder4 set-ups leave a black field
     EXPECT_GT(reading.x, 0.2);
-    EXPECT_EQ(window->controls().get<ListView>(kMeasuredData).itemText(4, 1).empty(), false);
+    const auto& measured = window->controls().get<ListView>(kMeasuredData);
+    EXPECT_EQ(measured.itemText(4, 1), "Lv");
+    EXPECT_EQ(measured.itemText(4, 2), MeasuredDataTexts(reading)[4]);
     EXPECT_EQ(window->controls().get<Button>(kConnect).caption(), "Disconnect");
 
     clickConnect();  // disconnect

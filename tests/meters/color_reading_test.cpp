@@ -66,7 +66,9 @@ TEST(ColorReading, CompareToTargetStoresTheDifference) {
 
 TEST(ColorReading, ShowReadingFillsTheValueColumn) {
   ListView list(1014);
-  for (const char* label : {"x", "y", "u'", "v'", "Lv", "T", "Δuv"}) list.addRow(label);
+  // As the main window builds it: a hidden column 0, the labels in column 1, values in column 2.
+  for (const char* label : {"x", "y", "u'", "v'", "Lv", "T", "Δuv"})
+    list.setItemText(list.addRow(""), 1, label);
 
   ColorReading r;
   r.SetFromChromaticity(0.3127, 0.3290, 120.5);
@@ -75,15 +77,15 @@ TEST(ColorReading, ShowReadingFillsTheValueColumn) {
   r.ShowReading(list);
   const std::vector<std::string> expected = {"0.3127", "0.3290", "0.1978", "0.4683",
                                              "120.50", " 6504",  "0.00320"};
-  for (int row = 0; row < 7; ++row) EXPECT_EQ(list.itemText(row, 1), expected[row]) << row;
-  EXPECT_EQ(list.itemText(5, 0), "T");
+  for (int row = 0; row < 7; ++row) EXPECT_EQ(list.itemText(row, 2), expected[row]) << row;
+  EXPECT_EQ(list.itemText(5, 1), "T");
 
   r.cct = 0;  // off the locus: no temperature and no Δuv
   r.lv = 3.0;
   r.ShowReading(list);
-  EXPECT_EQ(list.itemText(4, 1), "  3.00");
-  EXPECT_EQ(list.itemText(5, 1), "----------");
-  EXPECT_EQ(list.itemText(6, 1), "----------");
+  EXPECT_EQ(list.itemText(4, 2), "  3.00");
+  EXPECT_EQ(list.itemText(5, 2), "----------");
+  EXPECT_EQ(list.itemText(6, 2), "----------");
 }
 
 TEST(SensorDeviation, FieldsOutOfRangeOrNotIntegersCountAsZero) {
