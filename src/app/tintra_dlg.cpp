@@ -167,9 +167,13 @@ void CTintraDlg::ShowSelectedPage() {
   shownPage_ = controls_.get<TabControl>(kTabs).current();
 }
 
+void CTintraDlg::created(ModelessDialog& dialog) {
+  if (onDialogCreated) onDialogCreated(dialog);
+}
+
 void CTintraDlg::ShowAboutBox() {
   if (!about_) {
-    about_.emplace(MakeAboutBox(version_.major, version_.minor));
+    created(about_.emplace(MakeAboutBox(version_.major, version_.minor)));
     about_->controls().get<Button>(dialog_ids::kOk).onClick = [this] { about_->close(); };
   }
   about_->show();
@@ -177,7 +181,7 @@ void CTintraDlg::ShowAboutBox() {
 
 void CTintraDlg::ShowCopyConfirmation() {
   if (!copyConfirmation_) {
-    copyConfirmation_.emplace(MakeCopyConfirmation());
+    created(copyConfirmation_.emplace(MakeCopyConfirmation()));
     auto& c = copyConfirmation_->controls();
     c.get<Button>(dialog_ids::kOk).onClick = [this] {
       copyConfirmation_->close();
@@ -193,7 +197,7 @@ void CTintraDlg::ShowCopyConfirmation() {
 
 ModelessDialog& CTintraDlg::savePromptDialog() {
   if (!savePrompt_) {
-    savePrompt_.emplace(MakeSavePrompt());
+    created(savePrompt_.emplace(MakeSavePrompt()));
     auto& c = savePrompt_->controls();
     c.get<Button>(dialog_ids::kOk).onClick = [this] {
       env_.sound.stop();
@@ -210,7 +214,7 @@ ModelessDialog& CTintraDlg::savePromptDialog() {
 
 ModelessDialog& CTintraDlg::failureNoticeDialog() {
   if (!failureNotice_) {
-    failureNotice_.emplace(MakeFailureNotice());
+    created(failureNotice_.emplace(MakeFailureNotice()));
     auto close = [this] {
       env_.sound.stop();
       failureNotice_->close();

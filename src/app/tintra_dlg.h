@@ -134,6 +134,8 @@ class CTintraDlg {
 
   // Told of every reading the "Measured Data" list shows (the terminal front end prints them).
   std::function<void(const ColorReading&)> onReadingShown;
+  // Told when a modeless dialog is made, on its first use, before it is first shown.
+  std::function<void(ModelessDialog&)> onDialogCreated;
 
  private:
   MonitorLink monitor() { return {monitorSerial_, env_.loop, log_}; }
@@ -150,6 +152,7 @@ class CTintraDlg {
   void createPages();
   void buildWhiteTargets();
   void showColorSpaceEntry(int standard);
+  void created(ModelessDialog& dialog);
   ModelessDialog& savePromptDialog();
   ModelessDialog& failureNoticeDialog();
 

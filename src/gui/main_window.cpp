@@ -1,6 +1,5 @@
 #include "gui/main_window.h"
 
-#include <QAbstractEventDispatcher>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QScreen>
@@ -59,12 +58,10 @@ MainWindow::MainWindow(CTintraDlg& model, QWidget* parent) : QWidget(parent), mo
     size = size.boundedTo(screen->availableGeometry().size()).expandedTo(minimumSizeHint());
   resize(size);
 
-  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-          &MainWindow::attachNewDialogs);
-  attachNewDialogs();
+  model_.onDialogCreated = [this](ModelessDialog& dialog) { attachDialog(dialog); };
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { model_.onDialogCreated = nullptr; }
 
 QWidget* MainWindow::buildSideColumn(PageBuilder& b) {
   auto* side = new QWidget(this);
@@ -121,13 +118,9 @@ DialogWindow* MainWindow::dialogWindow(const ModelessDialog* model) const {
   return it == dialogs_.end() ? nullptr : it->second.get();
 }
 
-void MainWindow::attachNewDialogs() {
-  for (ModelessDialog* dialog : {model_.aboutBox(), model_.savePrompt(), model_.failureNotice(),
-                                 model_.copyConfirmation()}) {
-    if (!dialog || dialogs_.contains(dialog)) continue;
-    dialogs_[dialog] = std::make_unique<DialogWindow>(
-        *dialog, [this] { return tabsOnScreen(); }, this);
-  }
+void MainWindow::attachDialog(ModelessDialog& dialog) {
+  dialogs_[&dialog] = std::make_unique<DialogWindow>(
+      dialog, [this] { return tabsOnScreen(); }, this);
 }
 
 QRect MainWindow::tabsOnScreen() const {

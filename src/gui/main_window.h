@@ -27,11 +27,10 @@ class MainWindow final : public QWidget {
   QWidget* controlWidget(int page, int id) const;
   // The window of a dialog model once the model exists.
   DialogWindow* dialogWindow(const ModelessDialog* model) const;
-  // Gives each dialog the core has made since the last call its window. The core makes them on
-  // first use without telling anyone, so this runs whenever Qt's loop is about to wait.
-  void attachNewDialogs();
 
  private:
+  // Gives a dialog the core has just made its window.
+  void attachDialog(ModelessDialog& dialog);
   QWidget* buildSideColumn(PageBuilder& builder);
   QLayout* buildLogRow(PageBuilder& builder);
   QRect tabsOnScreen() const;
