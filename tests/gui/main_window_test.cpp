@@ -76,13 +76,6 @@ std::string mismatch(Control& control, QWidget& widget) {
 }
 
 // Whether a cell of `row` shows `text`.
-bool shownInRow(const QTableWidget& table, int row, const QString& text) {
-  for (int c = 0; c < table.columnCount(); ++c) {
-    if (table.item(row, c)->text().contains(text)) return true;
-  }
-  return false;
-}
-
 // Clicks a button where its text or box is, as a person would.
 void clickButton(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
@@ -146,9 +139,9 @@ TEST_F(MainWindowView, ShowsWhatTheModelsHoldAtStartUpConnectedAndLocked) {
        [this] {
          EXPECT_EQ(widget<QAbstractButton>(kWindowControls, main_window::kConnect)->text(),
                    "Disconnect");
-         EXPECT_TRUE(shownInRow(*widget<QTableWidget>(kWindowControls, main_window::kMeasuredData),
-                                0, QStringLiteral("0.")))
-             << "the reading's x";
+         const auto& measured = *widget<QTableWidget>(kWindowControls, main_window::kMeasuredData);
+         EXPECT_EQ(measured.item(0, 1)->text(), "x");
+         EXPECT_TRUE(measured.item(0, 2)->text().startsWith("0.")) << "the reading's x";
          EXPECT_TRUE(widget<QAbstractButton>(kCalibrationPage, calib::kCalibrate)->isEnabled());
        }},
       {"locked for a calibration", [this] { window->SetControlsEnabled(false, 2); },
