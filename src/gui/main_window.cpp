@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -32,6 +33,9 @@ constexpr QSize kStartSize(1180, 760);
 
 MainWindow::MainWindow(CTintraDlg& model, QWidget* parent) : QWidget(parent), model_(model) {
   setWindowTitle(QString::fromUtf8(kWindowTitle));
+  // Escape closes the window, as a dialog's Cancel would; Enter never does.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
   setWindowIcon(applicationIcon());
   PageBuilder b(model_.controls(), *this);
   tabs_ = static_cast<QTabWidget*>(b.widget(kTabs));
@@ -61,7 +65,9 @@ MainWindow::MainWindow(CTintraDlg& model, QWidget* parent) : QWidget(parent), mo
   model_.onDialogCreated = [this](ModelessDialog& dialog) { attachDialog(dialog); };
 }
 
-MainWindow::~MainWindow() { model_.onDialogCreated = nullptr; }
+MainWindow::~MainWindow() {
+  model_.onDialogCreated = nullptr;
+}
 
 QWidget* MainWindow::buildSideColumn(PageBuilder& b) {
   auto* side = new QWidget(this);

@@ -341,7 +341,14 @@ TEST(MainWindowWithoutPorts, OpensWithAnEmptyTabControlAfterTheMessage) {
   EXPECT_EQ(view.tabs()->count(), 0);
   EXPECT_FALSE(view.controlWidget(kWindowControls, main_window::kConnect)->isEnabled());
   EXPECT_EQ(view.controlWidget(kSetupPage, setup::kMonitorPort), nullptr);
-  EXPECT_TRUE(view.close());
+
+  // The operator can still close it: Enter never does, Escape does.
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  QTest::keyClick(&view, Qt::Key_Return);
+  EXPECT_TRUE(view.isVisible());
+  QTest::keyClick(&view, Qt::Key_Escape);
+  EXPECT_FALSE(view.isVisible());
 }
 
 }  // namespace
