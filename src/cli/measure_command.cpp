@@ -121,12 +121,6 @@ class ScratchDirectory {
   std::filesystem::path path_;
 };
 
-void selectEntry(ComboBox& list, const std::string& text) {
-  for (std::size_t i = 0; i < list.items().size(); ++i) {
-    if (list.items()[i] == text) list.select(static_cast<int>(i));
-  }
-}
-
 int measure(const Options& options, QueuedEventLoop& loop, SerialPortOpener& ports,
             JetiLibrary* jeti, SpyderLibrary* spyder, std::vector<std::string> portNames,
             std::ostream& out, std::ostream& err) {
@@ -155,10 +149,10 @@ int measure(const Options& options, QueuedEventLoop& loop, SerialPortOpener& por
   }
 
   auto& setup = window.setupPage().controls();
-  selectEntry(setup.get<ComboBox>(setup::kMonitorPort), options.monitorPort);
+  setup.get<ComboBox>(setup::kMonitorPort).selectText(options.monitorPort);
   setup.get<ComboBox>(setup::kMeterModel).select(static_cast<int>(*options.model));
   if (!options.meterPort.empty())
-    selectEntry(setup.get<ComboBox>(setup::kMeterPort), options.meterPort);
+    setup.get<ComboBox>(setup::kMeterPort).selectText(options.meterPort);
   if (*options.model == MeterType::Jeti) setup.get<Button>(setup::kSearch).click();
   loop.runFor(0);
 

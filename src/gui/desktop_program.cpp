@@ -15,13 +15,6 @@ namespace {
 // The meter the simulated preset chooses.
 constexpr const char* kPresetMeterModel = "CA-310";
 
-void selectText(ComboBox& list, const std::string& text) {
-  const auto& items = list.items();
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i] == text) list.select(static_cast<int>(i));
-  }
-}
-
 }  // namespace
 
 std::optional<int> PageNamed(const QString& name) {
@@ -57,10 +50,10 @@ DesktopProgram::DesktopProgram(const ProgramOptions& options, std::filesystem::p
 
   if (started && options_.simulate && options_.presetSimulated) {
     auto& setup = model_->setupPage().controls();
-    selectText(setup.get<ComboBox>(setup::kMeterModel), kPresetMeterModel);
-    selectText(setup.get<ComboBox>(setup::kMeterPort), sim::kSimCa310Port);
+    setup.get<ComboBox>(setup::kMeterModel).selectText(kPresetMeterModel);
+    setup.get<ComboBox>(setup::kMeterPort).selectText(sim::kSimCa310Port);
     // Chosen last: this choice saves the settings, the meter port's does not.
-    selectText(setup.get<ComboBox>(setup::kMonitorPort), sim::kSimMonitorPort);
+    setup.get<ComboBox>(setup::kMonitorPort).selectText(sim::kSimMonitorPort);
   }
 }
 

@@ -245,6 +245,11 @@ void ProgressBar::stepIt() {
   setPosition(next > upper_ ? lower_ : next);
 }
 
+void ComboBox::selectText(const std::string& text) {
+  const auto found = std::find(items_.begin(), items_.end(), text);
+  if (found != items_.end()) select(static_cast<int>(found - items_.begin()));
+}
+
 void TabControl::addTab(std::string caption) {
   tabs_.push_back(std::move(caption));
   notify(Change::Items);

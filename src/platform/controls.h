@@ -119,6 +119,8 @@ class ComboBox final : public Control {
 
   // Operator: picks an item, then the handler runs.
   void select(int index);
+  // Operator: picks the item that reads exactly `text`; nothing happens when there is none.
+  void selectText(const std::string& text);
   std::function<void()> onSelect;
 
  private:

@@ -60,7 +60,7 @@ TEST_F(CommandRouting, PatternsAndGammaColourSwitch) {
   EXPECT_NE(logText().find("SYS:Set CSC&Gamma(1)\nSYS:Set CSC&Gamma(0)\n"), std::string::npos)
       << "commands log under the running code: none runs";
 
-  selectText(setupList(setup::kPattern), "Full Color");
+  setupList(setup::kPattern).selectText("Full Color");
   setup.get<Spin>(setup::kRedSpin).spin(+1);  // 255 wraps to 0 and the pattern follows
   loop.runFor(2000);
   EXPECT_EQ(sent(), (std::vector<Sent>{{0x00, {0, 255, 255}}}));
@@ -167,7 +167,7 @@ TEST_F(CommandRouting, InputSourceFollowsTheMonitorFamily) {
 
 TEST_F(CommandRouting, JetiSearchListsTheDevicesAndSelectsTheFirst) {
   clickConnect();  // the search runs from the Setup page while disconnected
-  selectText(setupList(setup::kMeterModel), "JETI");
+  setupList(setup::kMeterModel).selectText("JETI");
   window->setupPage().controls().get<Button>(setup::kSearch).click();
   loop.runFor(0);
   const auto& box = setupList(setup::kJetiDevice);

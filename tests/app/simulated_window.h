@@ -74,16 +74,11 @@ class SimulatedWindow : public ::testing::Test {
   }
 
   ComboBox& setupList(int id) { return window->setupPage().controls().get<ComboBox>(id); }
-  void selectText(ComboBox& list, const std::string& text) {
-    for (std::size_t i = 0; i < list.items().size(); ++i) {
-      if (list.items()[i] == text) list.select(static_cast<int>(i));
-    }
-  }
   // Chooses the ports and the meter on the Setup page as an operator would.
   void choose(const std::string& meterModel, const std::string& meterPort) {
-    selectText(setupList(setup::kMonitorPort), sim::kSimMonitorPort);
-    selectText(setupList(setup::kMeterModel), meterModel);
-    if (!meterPort.empty()) selectText(setupList(setup::kMeterPort), meterPort);
+    setupList(setup::kMonitorPort).selectText(sim::kSimMonitorPort);
+    setupList(setup::kMeterModel).selectText(meterModel);
+    if (!meterPort.empty()) setupList(setup::kMeterPort).selectText(meterPort);
   }
   Button& mainButton(int id) { return window->controls().get<Button>(id); }
   void clickConnect() { mainButton(main_window::kConnect).click(); }

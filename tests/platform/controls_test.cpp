@@ -43,7 +43,8 @@ TEST(Controls, OperatorActionsNeedAnEnabledVisibleControl) {
   measure.click();
   calId.pressEnter();
   model.select(0);
-  model.select(5);  // no such item
+  model.select(5);           // no such item
+  model.selectText("K-10");  // nor this one
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(enters, 1);
   EXPECT_EQ(picks, 1);
