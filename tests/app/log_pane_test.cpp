@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "meters/color_reading.h"
+#include "support/temp_directory.h"
 
 namespace tintra {
 namespace {
@@ -72,9 +73,8 @@ TEST(LogPane, RequireConnectionNamesWhatIsMissing) {
 }
 
 TEST(LogPane, SavesWithCrLfOrNotAtAll) {
-  const auto dir = std::filesystem::temp_directory_path() / "tintra-log-pane-test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const TempDirectory scratch;
+  const auto& dir = scratch.path();
   Edit pane(1012);
   CLogEdit log(pane);
   log.LogLine(0, "Monitor = OX3-24");
@@ -95,7 +95,6 @@ TEST(LogPane, SavesWithCrLfOrNotAtAll) {
   SaveAgingLines({"0 min 450.1", "1 min 449.8"}, "CAL123", prompts);
   EXPECT_EQ(prompts.fileRequests.at(2).proposedName, "CAL123Aging");
   EXPECT_EQ(readFile(dir / "b.txt"), "0 min 450.1\r\n1 min 449.8\r\n");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

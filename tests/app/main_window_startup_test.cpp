@@ -9,6 +9,7 @@
 #include "platform/in_process_serial.h"
 #include "platform/virtual_event_loop.h"
 #include "settings/calibration_ids.h"
+#include "support/temp_directory.h"
 
 namespace tintra {
 namespace {
@@ -19,20 +20,17 @@ using namespace main_window;
 class MainWindowStartup : public ::testing::Test {
  protected:
   std::unique_ptr<CTintraDlg> make(std::vector<std::string> ports) {
-    dir = std::filesystem::temp_directory_path() / "tintra-main-window-startup";
-    std::filesystem::create_directories(dir);
-    return std::make_unique<CTintraDlg>(AppEnvironment{loop, prompts, sound, opener, nullptr,
-                                                       nullptr, console, std::move(ports), dir},
-                                        VersionWords{4, 4, 0, 0});
+    return std::make_unique<CTintraDlg>(
+        AppEnvironment{loop, prompts, sound, opener, nullptr, nullptr, console, std::move(ports),
+                       scratch.path()},
+        VersionWords{4, 4, 0, 0});
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
   VirtualEventLoop loop;
   ScriptedPrompts prompts;
   RecordingSound sound;
   InProcessPortOpener opener;
   std::ostringstream console;
-  std::filesystem::path dir;
+  TempDirectory scratch;
 };
 
 TEST_F(MainWindowStartup, ShowsTheSetupPageWithLampsDarkAndMeasuringLocked) {
@@ -72,7 +70,7 @@ TEST_F(MainWindowStartup, ShowsTheSetupPageWithLampsDarkAndMeasuringLocked) {
   ASSERT_EQ(colors.rowCount(), 1);
   EXPECT_EQ(colors.itemText(0, 1), "0.3127") << "mid grey of BT.709 has the D65 white";
 
-  EXPECT_TRUE(std::filesystem::exists(dir / "Config.ini"));
+  EXPECT_TRUE(std::filesystem::exists(scratch.path() / "Config.ini"));
   EXPECT_TRUE(prompts.messages.empty());
 }
 

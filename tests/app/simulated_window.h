@@ -16,6 +16,7 @@
 #include "platform/virtual_event_loop.h"
 #include "settings/setup_ids.h"
 #include "sim/bench/simulated_bench.h"
+#include "support/temp_directory.h"
 
 namespace tintra {
 
@@ -56,11 +57,6 @@ class WriteRecorder final : public SerialPortOpener {
 class SimulatedWindow : public ::testing::Test {
  protected:
   SimulatedWindow() : bench(loop, ports), recorder(ports) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() /
-          ("tintra-window-" + std::string(test->test_suite_name()) + "-" + test->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     window = std::make_unique<CTintraDlg>(
         AppEnvironment{loop, prompts, sound, recorder, &bench.jeti(), &bench.spyder(), console,
                        sim::SimulatedBench::portNames(), dir},
@@ -68,10 +64,7 @@ class SimulatedWindow : public ::testing::Test {
     EXPECT_TRUE(window->OnInitDialog());
     window->onReadingShown = [this](const ColorReading&) { ++readings; };
   }
-  ~SimulatedWindow() override {
-    window.reset();
-    std::filesystem::remove_all(dir);
-  }
+  ~SimulatedWindow() override { window.reset(); }
 
   ComboBox& setupList(int id) { return window->setupPage().controls().get<ComboBox>(id); }
   // Chooses the ports and the meter on the Setup page as an operator would.
@@ -101,7 +94,8 @@ class SimulatedWindow : public ::testing::Test {
   ScriptedPrompts prompts;
   RecordingSound sound;
   std::ostringstream console;
-  std::filesystem::path dir;
+  TempDirectory scratch;
+  const std::filesystem::path dir = scratch.path();
   std::unique_ptr<CTintraDlg> window;
   int readings = 0;
 };

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include "support/temp_directory.h"
+
 namespace tintra::cli {
 namespace {
 
@@ -21,8 +23,8 @@ Outcome run(std::vector<std::string_view> args, const std::filesystem::path& roo
 }
 
 TEST(PortsCommand, ListsCommandLinePortsThenDevices) {
-  const auto root = std::filesystem::temp_directory_path() / "tintra-ports-command-test";
-  std::filesystem::remove_all(root);
+  const TempDirectory scratch;
+  const auto& root = scratch.path();
   for (int i = 0; i < 33; ++i)
     std::filesystem::create_directories(root / ("ttyUSB" + std::to_string(i)) / "device");
 
@@ -30,7 +32,6 @@ TEST(PortsCommand, ListsCommandLinePortsThenDevices) {
   EXPECT_EQ(listed.status, 0);
   EXPECT_EQ(listed.out.substr(0, 31), "/tmp/sim-monitor\n/dev/ttyUSB0\n/");
   EXPECT_EQ(listed.err, "tintra-cli ports: 2 more serial ports were found; the list holds 32\n");
-  std::filesystem::remove_all(root);
 }
 
 TEST(PortsCommand, BadArgumentsExitTwo) {

@@ -10,14 +10,14 @@
 #include "settings/settings.h"
 #include "settings/setup_ids.h"
 #include "sim/bench/simulated_bench.h"
+#include "support/temp_directory.h"
 
 namespace tintra {
 namespace {
 
 TEST(DesktopProgram, OnTheSimulatorThePresetPortsConnectAndMeasureInRealTime) {
-  const auto dir = std::filesystem::temp_directory_path() / "tintra-desktop-program-test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const TempDirectory scratch;
+  const auto& dir = scratch.path();
   ProgramOptions options;
   options.simulate = true;
   options.presetSimulated = true;
@@ -47,7 +47,6 @@ TEST(DesktopProgram, OnTheSimulatorThePresetPortsConnectAndMeasureInRealTime) {
   const auto config = ReadConfigFile(dir);
   ASSERT_TRUE(config);
   EXPECT_NE(config->find("SIM Monitor\r\n\r\nCA-310\r\nSIM CA-310\r\n"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

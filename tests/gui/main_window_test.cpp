@@ -22,6 +22,7 @@
 #include "gui/dialog_window.h"
 #include "measurement/measure_ids.h"
 #include "settings/calibration_ids.h"
+#include "support/temp_directory.h"
 
 namespace tintra {
 namespace {
@@ -323,16 +324,10 @@ TEST(MainWindowWithoutPorts, OpensWithAnEmptyTabControlAfterTheMessage) {
   ScriptedPrompts prompts;
   RecordingSound sound;
   std::ostringstream console;
-  CTintraDlg model(AppEnvironment{loop,
-                                  prompts,
-                                  sound,
-                                  ports,
-                                  nullptr,
-                                  nullptr,
-                                  console,
-                                  {},
-                                  std::filesystem::temp_directory_path()},
-                   VersionWords{});
+  const TempDirectory scratch;
+  CTintraDlg model(
+      AppEnvironment{loop, prompts, sound, ports, nullptr, nullptr, console, {}, scratch.path()},
+      VersionWords{});
   EXPECT_FALSE(model.OnInitDialog());
   MainWindow view(model);
   view.show();

@@ -1,4 +1,5 @@
 #include "platform/text_file.h"
+#include "support/temp_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,8 @@ TEST(TextFile, LineEndsBecomeCrLfOnce) {
 }
 
 TEST(TextFile, ReplacesWholeFilesOrNone) {
-  const auto dir = std::filesystem::temp_directory_path() / "tintra-text-file-test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const TempDirectory scratch;
+  const auto& dir = scratch.path();
   const auto path = dir / "report.txt";
   ASSERT_TRUE(WriteWholeFile(path, "first version, longer\r\n"));
   ASSERT_TRUE(WriteWholeFile(path, "second\r\n"));
@@ -31,7 +31,6 @@ TEST(TextFile, ReplacesWholeFilesOrNone) {
   EXPECT_FALSE(WriteWholeFile(dir / "no-such-folder" / "x.txt", "x"));
   EXPECT_FALSE(WriteWholeFile("", "x"));
   EXPECT_FALSE(WriteWholeFile(dir, "a directory is not a file"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

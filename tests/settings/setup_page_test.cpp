@@ -7,7 +7,7 @@
 
 #include "platform/virtual_event_loop.h"
 #include "settings/setup_ids.h"
-#include "temp_directory.h"
+#include "support/temp_directory.h"
 
 namespace tintra {
 namespace {
