@@ -1,24 +1,41 @@
-// Sound playback of the desktop program with Qt Multimedia.
+// Sound playback of the desktop program: the .wav file is read here and streamed to the default
+// audio output. Qt's sound-effect class is not used: its shared sample cache can dead-lock at
+// program exit while a file is still loading.
 #pragma once
 
-#include <QSoundEffect>
+#include <QAudioSink>
+#include <QString>
+#include <memory>
 
 #include "platform/sound.h"
 
 namespace tintra {
 
+class PcmStream;
+
 class QtSound final : public Sound {
  public:
+  QtSound();
+  ~QtSound() override;
+  QtSound(const QtSound&) = delete;
+  QtSound& operator=(const QtSound&) = delete;
+
   // `file` is looked up relative to the working directory current at the call.
   void play(const std::string& file, bool loop) override;
   void stop() override;
 
-  // What plays or was last played: an empty URL after a missing file or a stop.
-  QUrl source() const { return effect_.source(); }
-  bool isLooping() const { return effect_.loopCount() == QSoundEffect::Infinite; }
+  // The absolute path of what plays: empty after a missing or unreadable file, a stop, or the end
+  // of a sound played once. Without an audio output the sound plays silently.
+  QString source() const { return source_; }
+  bool isLooping() const { return !source_.isEmpty() && loop_; }
 
  private:
-  QSoundEffect effect_;
+  void onStateChanged(QAudio::State state);
+
+  std::unique_ptr<QAudioSink> sink_;
+  std::unique_ptr<PcmStream> stream_;
+  QString source_;
+  bool loop_ = false;
 };
 
 }  // namespace tintra

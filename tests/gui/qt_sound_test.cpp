@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QSoundEffect>
-#include <QTest>
+#include <QFileInfo>
+
+#include "gui/pcm_stream.h"
 
 namespace tintra {
 namespace {
@@ -25,11 +26,11 @@ class QtSoundTest : public ::testing::Test {
 TEST_F(QtSoundTest, PlaysOnceOrLoopingStopsAndStaysSilentForAMissingFile) {
   QtSound sound;
   sound.play(kSuccessSound, true);
-  EXPECT_EQ(sound.source(), QUrl::fromLocalFile(QDir::current().absoluteFilePath("Success.wav")));
+  EXPECT_EQ(sound.source(), QDir::current().absoluteFilePath("Success.wav"));
   EXPECT_TRUE(sound.isLooping());
 
   sound.play(kErrorSound, false);
-  EXPECT_EQ(sound.source().fileName(), "Error.wav");
+  EXPECT_EQ(QFileInfo(sound.source()).fileName(), "Error.wav");
   EXPECT_FALSE(sound.isLooping());
 
   sound.stop();
@@ -38,17 +39,23 @@ TEST_F(QtSoundTest, PlaysOnceOrLoopingStopsAndStaysSilentForAMissingFile) {
   sound.play(kFailSound, true);
   sound.play("Missing.wav", true);
   EXPECT_TRUE(sound.source().isEmpty()) << "a missing file replaces the sound with silence";
-  sound.stop();
+  sound.play("make_sounds.py", false);
+  EXPECT_TRUE(sound.source().isEmpty()) << "so does a file that holds no sound";
 }
 
-TEST_F(QtSoundTest, ShippedSoundsLoad) {
-  for (const char* file : {kSuccessSound, kFailSound, kErrorSound}) {
-    SCOPED_TRACE(file);
-    QSoundEffect effect;
-    effect.setSource(QUrl::fromLocalFile(QDir::current().absoluteFilePath(file)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return effect.status() != QSoundEffect::Loading; }, 3000));
-    EXPECT_EQ(effect.status(), QSoundEffect::Ready);
-  }
+TEST(PcmStream, PlaysOnceToTheEndOrWrapsAroundWhenLooping) {
+  PcmStream once("abcde", false);
+  EXPECT_EQ(once.read(3), "abc");
+  EXPECT_EQ(once.bytesAvailable(), 2);
+  EXPECT_EQ(once.read(8), "de");
+  EXPECT_EQ(once.read(8), "") << "the output runs dry and goes idle";
+
+  PcmStream looping("abcde", true);
+  EXPECT_EQ(looping.read(12), "abcdeabcdeab");
+  EXPECT_EQ(looping.read(4), "cdea");
+
+  PcmStream empty("", true);
+  EXPECT_EQ(empty.read(4), "") << "nothing to loop over ends at once";
 }
 
 }  // namespace
