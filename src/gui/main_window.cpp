@@ -3,14 +3,14 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <QTableWidget>
 #include "gui/dialog_window.h"
 #include "gui/images/named_images.h"
-
 #include "gui/page_builder.h"
 #include "gui/pages/page_layouts.h"
 #include "gui/view_texts.h"
@@ -37,7 +37,10 @@ MainWindow::MainWindow(CTintraDlg& model, QWidget* parent) : QWidget(parent), mo
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &QWidget::close);
   setWindowIcon(applicationIcon());
-  PageBuilder b(model_.controls(), *this);
+  // Everything sits in a scroll area: on a small or highly scaled screen the window can be made
+  // smaller than its controls need, and they scroll instead of being cut off.
+  auto* content = new QWidget;
+  PageBuilder b(model_.controls(), *content);
   tabs_ = static_cast<QTabWidget*>(b.widget(kTabs));
 
   if (model_.pagesCreated()) {
@@ -52,14 +55,22 @@ MainWindow::MainWindow(CTintraDlg& model, QWidget* parent) : QWidget(parent), mo
   auto* top = new QHBoxLayout;
   top->addWidget(tabs_, 1);
   top->addWidget(buildSideColumn(b));
-  auto* whole = new QVBoxLayout(this);
+  auto* whole = new QVBoxLayout(content);
   whole->addLayout(top, 1);
   whole->addLayout(buildLogRow(b));
   widgets_[kWindowControls] = b.widgets();
 
-  QSize size = minimumSizeHint().expandedTo(kStartSize);
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(content);
+  auto* frame = new QVBoxLayout(this);
+  frame->setContentsMargins(0, 0, 0, 0);
+  frame->addWidget(scroll);
+
+  QSize size = content->minimumSizeHint().expandedTo(kStartSize);
   if (const QScreen* screen = this->screen())
-    size = size.boundedTo(screen->availableGeometry().size()).expandedTo(minimumSizeHint());
+    size = size.boundedTo(screen->availableGeometry().size());
   resize(size);
 
   model_.onDialogCreated = [this](ModelessDialog& dialog) { attachDialog(dialog); };
@@ -70,7 +81,7 @@ MainWindow::~MainWindow() {
 }
 
 QWidget* MainWindow::buildSideColumn(PageBuilder& b) {
-  auto* side = new QWidget(this);
+  auto* side = new QWidget;
   auto* column = new QVBoxLayout(side);
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(b.widget(kConnect));

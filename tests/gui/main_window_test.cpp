@@ -295,8 +295,9 @@ TEST_F(MainWindowView, ResizingClipsNothingOnAnyPage) {
                    std::to_string(size.height()));
       view.resize(size);
       QApplication::processEvents();
-      EXPECT_GE(view.width(), view.minimumSizeHint().width());
-      EXPECT_GE(view.height(), view.minimumSizeHint().height());
+      // Small screens and high scalings: the window takes the size it is given and its controls
+      // scroll.
+      EXPECT_EQ(view.size(), size);
       // What the window lays out itself: the controls, their labels and groups (the insides of
       // Qt's own widgets are Qt's business).
       for (QWidget* child : view.findChildren<QWidget*>()) {
