@@ -21,9 +21,10 @@ double flooredLog(double value) {
 // Weighted least squares of ln b = ln scale + gamma·ln a with weights w = e^(ln b), so that the
 // bright, precisely measured points dominate: gamma = Σw(X − x̄)(Y − ȳ) / Σw(X − x̄)²,
 // scale = e^(ȳ − gamma·x̄), scaleAt22 = e^(ȳ − 2.2·x̄).
-GammaFit FitGamma(std::span<const double> levels, std::span<const double> luminances) {
+std::optional<GammaFit> FitGamma(std::span<const double> levels,
+                                 std::span<const double> luminances) {
   const std::size_t count = std::min(levels.size(), luminances.size());
-  if (count < kIgnoredLeadingPoints + 2) return {};
+  if (count < kIgnoredLeadingPoints + 2) return std::nullopt;
 
   // Two passes over the points rather than stored copies, so any number of points is used.
   double weightSum = 0.0;
@@ -49,14 +50,12 @@ GammaFit FitGamma(std::span<const double> levels, std::span<const double> lumina
     variance += w * dx * dx;
   }
   // All levels equal (or all below the floor): the slope is undefined.
-  if (!(variance > 0.0)) return {};
+  if (!(variance > 0.0)) return std::nullopt;
 
-  GammaFit fit;
-  fit.fitted = true;
-  fit.gamma = covariance / variance;
-  fit.scale = std::exp(meanY - fit.gamma * meanX);
-  fit.scaleAt22 = std::exp(meanY - kReferenceGamma * meanX);
-  return fit;
+  const double gamma = covariance / variance;
+  return GammaFit{.gamma = gamma,
+                  .scale = std::exp(meanY - gamma * meanX),
+                  .scaleAt22 = std::exp(meanY - kReferenceGamma * meanX)};
 }
 
 }  // namespace tintra

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "color/gamma_fit.h"
@@ -43,10 +44,10 @@ TEST(FitGamma, RecoversAPurePowerCurve) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Ramp ramp = powerRamp(c.count, c.gamma, c.scale);
-    const GammaFit fit = FitGamma(ramp.levels, ramp.luminances);
-    ASSERT_TRUE(fit.fitted);
-    EXPECT_TRUE(IsClose(fit.gamma, c.gamma, {1e-9, 0.0}));
-    EXPECT_TRUE(IsClose(fit.scale, c.scale, {0.0, 1e-8}));
+    const std::optional<GammaFit> fit = FitGamma(ramp.levels, ramp.luminances);
+    ASSERT_TRUE(fit.has_value());
+    EXPECT_TRUE(IsClose(fit->gamma, c.gamma, {1e-9, 0.0}));
+    EXPECT_TRUE(IsClose(fit->scale, c.scale, {0.0, 1e-8}));
   }
 }
 
@@ -54,19 +55,22 @@ TEST(FitGamma, RecoversAPurePowerCurve) {
 // weighted centre.
 TEST(FitGamma, GivesTheScaleOfThe22ReferenceCurve) {
   const Ramp ramp = powerRamp(20, 2.2, 3e-3);
-  EXPECT_TRUE(IsClose(FitGamma(ramp.levels, ramp.luminances).scaleAt22, 3e-3, {0.0, 1e-8}));
+  const std::optional<GammaFit> fit = FitGamma(ramp.levels, ramp.luminances);
+  ASSERT_TRUE(fit.has_value());
+  EXPECT_TRUE(IsClose(fit->scaleAt22, 3e-3, {0.0, 1e-8}));
 }
 
 // Points beyond five hundred change the result only if all of them are used.
 TEST(FitGamma, UsesEveryPointOfALongCurve) {
   Ramp ramp = powerRamp(600, 2.2, 1.0);
   for (std::size_t k = 500; k < 600; ++k) ramp.luminances[k] *= 1.5;
-  const GammaFit all = FitGamma(ramp.levels, ramp.luminances);
+  const std::optional<GammaFit> all = FitGamma(ramp.levels, ramp.luminances);
   ramp.levels.resize(500);
   ramp.luminances.resize(500);
-  const GammaFit first500 = FitGamma(ramp.levels, ramp.luminances);
-  EXPECT_TRUE(IsClose(first500.gamma, 2.2, {1e-9, 0.0}));
-  EXPECT_GT(std::abs(all.gamma - 2.2), 0.01);
+  const std::optional<GammaFit> first500 = FitGamma(ramp.levels, ramp.luminances);
+  ASSERT_TRUE(all.has_value() && first500.has_value());
+  EXPECT_TRUE(IsClose(first500->gamma, 2.2, {1e-9, 0.0}));
+  EXPECT_GT(std::abs(all->gamma - 2.2), 0.01);
 }
 
 TEST(FitGamma, RefusesCurvesWithoutASlope) {
@@ -83,10 +87,7 @@ TEST(FitGamma, RefusesCurvesWithoutASlope) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const GammaFit fit = FitGamma(c.ramp.levels, c.ramp.luminances);
-    EXPECT_FALSE(fit.fitted);
-    EXPECT_EQ(fit.gamma, 1.0);
-    EXPECT_EQ(fit.scale, 1.0);
+    EXPECT_FALSE(FitGamma(c.ramp.levels, c.ramp.luminances).has_value());
   }
 }
 
