@@ -31,7 +31,9 @@ inline constexpr std::size_t kPlanckianRowCount =
 // 6500 K stands for the video white D65 as the monitor's users know it.
 inline constexpr std::int32_t kVideoWhiteKelvin = 6500;
 inline constexpr Chromaticity kVideoWhite{0.3128, 0.3290};
-// 6302 K stands for the D-Cinema (DCI) projector white.
+// 6302 K stands for the D-Cinema (DCI) projector white as the white-point calibration's D-Cinema
+// row aims at it. It differs from the white of the D-Cinema matrix below (0.3150, 0.3510), which
+// is the target of the colour-space calibration's white node and of every level target.
 inline constexpr std::int32_t kDCinemaWhiteKelvin = 6302;
 inline constexpr Chromaticity kDCinemaWhite{0.3140, 0.3510};
 
@@ -91,7 +93,9 @@ using Matrix3 = std::array<std::array<double, 3>, 3>;
 // Linear RGB (each 0…1) to CIE XYZ with Y = 1 for white, one matrix per colour standard in the
 // order BT.709, SMPTE-C, EBU, NTSC, D-Cinema, BT.2020 (the standard index). Primaries (xy) and
 // whites: BT.709 and EBU and SMPTE-C with D65 (0.3127, 0.3290); NTSC 1953 with illuminant C
-// (0.3100, 0.3161); D-Cinema (DCI-P3) with the DCI white (0.3140, 0.3510); BT.2020 with D65.
+// (0.3100, 0.3161); D-Cinema (DCI-P3) with the white (0.3150, 0.3510); BT.2020 with D65.
+// The colour-space calibration's LUT white node and every level target take their white from
+// these matrices; the white-point calibration's D-Cinema row uses kDCinemaWhite (0.3140, 0.3510).
 inline constexpr std::array<Matrix3, 6> StandardMatrices{{
     {{{0.412456, 0.357576, 0.180438},
       {0.212673, 0.715152, 0.072175},
