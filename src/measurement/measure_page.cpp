@@ -59,6 +59,7 @@ void CMeasure::createControls() {
   for (const char* name : kColorSpaceNames) choice.addItem(name);
   auto& mode = c.add<ComboBox>(kGraphMode);
   for (const char* name : kGraphModes) mode.addItem(name);
+  c.add<CGraph>(kGraph);
   c.add<Button>(kGamut, Button::Kind::CheckBox, "Colorspace RGB Triangle");
   c.add<ProgressBar>(kProgress).setRange(0, 100);
   c.add<Edit>(kProgressText, "Ready..").setReadOnly(true);
@@ -90,7 +91,15 @@ void CMeasure::wireHandlers() {
   }
   c.get<ComboBox>(kColorSpaceChoice).onSelect = [this] {
     currentColorSpace = controls_.get<ComboBox>(kColorSpaceChoice).selection();
-    RefreshResultList();
+    ShowColorSpace();
+  };
+  c.get<ComboBox>(kGraphMode).onSelect = [this] {
+    graph().setMode(static_cast<GraphMode>(controls_.get<ComboBox>(kGraphMode).selection()));
+    graph().Paint();
+  };
+  c.get<Button>(kGamut).onClick = [this] {
+    graph().setShowGamut(controls_.get<Button>(kGamut).isChecked());
+    graph().Paint();
   };
 }
 
@@ -117,7 +126,7 @@ void CMeasure::colorSpaceOptionChanged() {
     selectedColorSpaces = 1;
     c.get<ComboBox>(kColorSpaceChoice).setSelection(0);
     currentColorSpace = 0;
-    RefreshResultList();
+    ShowColorSpace();
   } else {
     for (std::size_t n : {0u, 1u, 5u, 6u}) c.get<Button>(kColorSpaceBoxes[n]).setChecked(true);
     selectedColorSpaces = kColorSpaceSetWhenTicked;
@@ -178,6 +187,14 @@ void CMeasure::ShowResultRow(int slot, const ColorReading& reading, double fitte
 void CMeasure::ClearResults() {
   for (auto& texts : resultTexts) texts.fill(" ");
   RefreshResultList();
+  graph().ClearData();
+  graph().Paint();
+}
+
+void CMeasure::ShowColorSpace() {
+  graph().setSelectedSet(currentColorSpace);
+  RefreshResultList();
+  graph().Paint();
 }
 
 void CMeasure::EnableMeasureControls(bool enable, bool keepMeasureButton) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "graphs/cgraph.h"
+#include "measurement/measure_ids.h"
 #include "meters/color_reading.h"
 #include "platform/controls.h"
 #include "platform/event_loop.h"
@@ -22,10 +24,13 @@ class CMeasure {
   // slot shows `fittedGamma`.
   void ShowResultRow(int slot, const ColorReading& reading, double fittedGamma);
   void ClearResults();
+  // Makes the current colour space the graph's data set, refreshes the list and paints the graph.
+  void ShowColorSpace();
   void EnableMeasureControls(bool enable, bool keepMeasureButton);
 
   ControlSet& controls() { return controls_; }
   const ControlSet& controls() const { return controls_; }
+  CGraph& graph() const { return controls_.get<CGraph>(measure::kGraph); }
 
   std::uint8_t MeasureTargets = 7;
   std::uint8_t selectedColorSpaces = 1;
