@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "color/chromaticity.h"
-#include "color/gamma_fit.h"
 
 namespace tintra {
 namespace {
@@ -122,17 +121,9 @@ bool CGraph::FitGamma() {
   const auto count = static_cast<std::size_t>(gammaPointCount_[index(selectedSet_)]);
   const auto& levels = firstStore_[index(selectedSet_)];
   const auto& luminances = secondStore_[index(selectedSet_)];
-  const GammaFit fit =
-      tintra::FitGamma(std::span(levels).first(count), std::span(luminances).first(count));
-  if (!fit.fitted) {
-    fitAmplitude_ = 1.0;
-    fitGamma_ = 1.0;
-    return false;
-  }
-  fitAmplitude_ = fit.scale;
-  fitGamma_ = fit.gamma;
-  fitAmplitude22_ = fit.scaleAt22;
-  return true;
+  fit_ = tintra::FitGamma(std::span(levels).first(count), std::span(luminances).first(count));
+  if (fit_) fitAmplitude22_ = fit_->scaleAt22;
+  return fit_.has_value();
 }
 
 int CGraph::gammaPointCount(int set) const {

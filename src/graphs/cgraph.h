@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "color/gamma_fit.h"
 #include "platform/controls.h"
 
 class QImage;
@@ -75,11 +76,11 @@ class CGraph final : public Control {
   // Empties every set (the Measure page's "Clear"); the owner paints afterwards.
   void ClearData();
 
-  // FitGamma over the gamma points of the selected set. Fitted: the results are stored and true
-  // is returned. Not fitted: amplitude and gamma become 1, the 2.2 amplitude keeps its value.
+  // FitGamma over the gamma points of the selected set; true when it fitted. The result stays
+  // until the next fit; a failed fit leaves none, except the amplitude of the 2.2 law, which keeps
+  // the last fitted value.
   bool FitGamma();
-  double fitAmplitude() const { return fitAmplitude_; }
-  double fitGamma() const { return fitGamma_; }
+  const std::optional<GammaFit>& gammaFit() const { return fit_; }
   double fitAmplitude22() const { return fitAmplitude22_; }
 
   // Fed but not yet painted.
@@ -125,8 +126,7 @@ class CGraph final : public Control {
   Store secondStore_{};
   std::optional<Feed> pending_;
   GammaRange range_;
-  double fitAmplitude_ = 1.0;
-  double fitGamma_ = 1.0;
+  std::optional<GammaFit> fit_;
   double fitAmplitude22_ = 1.0;
   // The xy chart's own size until a view says otherwise.
   int clientWidth_ = 482;

@@ -37,11 +37,12 @@ TEST(CGraph, GammaFeedIsStoredInItsSetAndFitted) {
   EXPECT_EQ(graph.gammaPointCount(0), 0);
   EXPECT_DOUBLE_EQ(graph.firstStore(3, 15), 255.0);
   EXPECT_DOUBLE_EQ(graph.secondStore(3, 15), 100.0);
-  EXPECT_NEAR(graph.fitGamma(), 2.4, 1e-9);
-  EXPECT_NEAR(graph.fitAmplitude(), 100.0 / std::pow(255.0, 2.4), 1e-12);
+  ASSERT_TRUE(graph.gammaFit());
+  EXPECT_NEAR(graph.gammaFit()->gamma, 2.4, 1e-9);
+  EXPECT_NEAR(graph.gammaFit()->scale, 100.0 / std::pow(255.0, 2.4), 1e-12);
 }
 
-TEST(CGraph, TooFewPointsLeaveAUnitFitButKeepTheLastAmplitudeAt22) {
+TEST(CGraph, TooFewPointsLeaveNoFitButKeepTheLastAmplitudeAt22) {
   CGraph graph(1021);
   const Ramp full = ramp(16);
   graph.FeedGammaPoints(0, full.levels, full.luminances);
@@ -49,8 +50,7 @@ TEST(CGraph, TooFewPointsLeaveAUnitFitButKeepTheLastAmplitudeAt22) {
   const Ramp few = ramp(6);
   graph.FeedGammaPoints(0, few.levels, few.luminances);
   EXPECT_FALSE(graph.FitGamma());
-  EXPECT_EQ(graph.fitGamma(), 1.0);
-  EXPECT_EQ(graph.fitAmplitude(), 1.0);
+  EXPECT_FALSE(graph.gammaFit());
   EXPECT_EQ(graph.fitAmplitude22(), amplitude22);
 }
 
