@@ -59,6 +59,8 @@ class SimulatedMonitor final : public SerialPeer {
   int rejectedFrames() const { return rejectedFrames_; }
 
   std::string version() const { return identity_.version; }
+  // The text the version query answers from now on (8-bit, any bytes).
+  void setVersion(std::string version) { identity_.version = std::move(version); }
   std::string calibrationId() const { return eeprom_.calibrationId(); }
   std::uint8_t inputSource() const { return inputSource_; }
   bool calibrationExecution() const { return calibrationExecution_; }

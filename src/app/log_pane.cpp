@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "meters/color_reading.h"
+#include "platform/device_text.h"
 #include "platform/text_file.h"
 
 namespace tintra {
@@ -26,7 +27,8 @@ void saveText(const std::string& proposedName, const std::string& text, Prompts&
 void CLogEdit::LogLine(int category, std::string_view text) {
   if (category == kLogDebug) return;
   std::string line(LogPrefix(category));
-  line.append(text);
+  // Device texts reach the log; none of them may start a line of its own or drive a terminal.
+  line.append(PrintableText(text));
   line += '\n';
   pane_.append(line);
 }

@@ -2,6 +2,9 @@
 #include "meters/device_text.h"
 
 #include <algorithm>
+#include <span>
+
+#include "platform/device_text.h"
 
 namespace tintra {
 
@@ -14,14 +17,10 @@ std::string TrimBlanks(std::string_view text) {
 }
 
 std::string DeviceText(const Bytes& bytes, std::size_t offset, std::size_t length) {
-  std::string text;
+  const std::size_t begin = std::min(bytes.size(), offset);
   const std::size_t end = std::min(bytes.size(), offset + length);
-  for (std::size_t i = offset; i < end && bytes[i] != 0; ++i) {
-    const auto byte = bytes[i];
-    const bool keep = (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\r' || byte == '\n';
-    text.push_back(keep ? static_cast<char>(byte) : '?');
-  }
-  return text;
+  const std::span<const std::uint8_t> slice(bytes.data() + begin, end - begin);
+  return PrintableText(TrimBlanks(CodePageText(slice)));
 }
 
 }  // namespace tintra

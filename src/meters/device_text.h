@@ -11,8 +11,8 @@ namespace tintra {
 
 // Removes blanks, tabs, carriage returns and line feeds from both ends.
 std::string TrimBlanks(std::string_view text);
-// The `length` bytes at `offset`, ended by a NUL if one comes first; bytes outside printable
-// ASCII become '?', so a garbled reply never yields invalid text.
+// The `length` bytes at `offset`, ended by a NUL if one comes first, read in the system code page
+// and trimmed of blanks; control characters left inside become '?'.
 std::string DeviceText(const Bytes& bytes, std::size_t offset, std::size_t length);
 
 }  // namespace tintra

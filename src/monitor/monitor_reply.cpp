@@ -2,6 +2,7 @@
 
 #include "monitor/monitor_protocol.h"
 #include "monitor/monitor_text.h"
+#include "platform/device_text.h"
 
 namespace tintra {
 
@@ -25,7 +26,8 @@ std::optional<std::string> DecodeVersionReply(const Bytes& bytes) {
   const std::size_t offset =
       bytes[0] == kLongVersionMarker ? kLongVersionDataOffset : kReplyDataOffset;
   if (bytes.size() <= offset) return std::nullopt;
-  return MonitorText(bytes, offset);
+  // Only ever shown and logged: a control character in it must not reach a terminal.
+  return PrintableText(MonitorText(bytes, offset));
 }
 
 std::optional<std::string> DecodeCalibrationIdReply(const Bytes& bytes) {

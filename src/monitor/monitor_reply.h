@@ -22,7 +22,8 @@ bool IsMonitorReply(const Bytes& bytes);
 // Each decoder takes the bytes of one 100-byte read and returns none when they are not a reply
 // or end before the data the query needs (a reply cut short keeps the caller's previous value).
 
-// The version text: from byte 2, or from byte 3 when byte 0 is 0xFF; up to the end or a NUL.
+// The version text: from byte 2, or from byte 3 when byte 0 is 0xFF; up to the end or a NUL;
+// control characters in it replaced for display.
 std::optional<std::string> DecodeVersionReply(const Bytes& bytes);
 // The calibration ID: at most nine characters from byte 2.
 std::optional<std::string> DecodeCalibrationIdReply(const Bytes& bytes);

@@ -1,5 +1,7 @@
 #include "monitor/monitor_text.h"
 
+#include "platform/device_text.h"
+
 namespace tintra {
 namespace {
 
@@ -16,17 +18,8 @@ std::size_t sequenceLength(std::uint8_t lead) {
 }  // namespace
 
 std::string MonitorText(const Bytes& bytes, std::size_t offset) {
-  std::string text;
-  for (std::size_t i = offset; i < bytes.size() && bytes[i] != 0; ++i) {
-    const std::uint8_t byte = bytes[i];
-    if (byte < 0x80) {
-      text.push_back(static_cast<char>(byte));
-    } else {
-      text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-      text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-    }
-  }
-  return text;
+  if (offset >= bytes.size()) return {};
+  return CodePageText(std::span<const std::uint8_t>(bytes).subspan(offset));
 }
 
 Bytes CharacterLowBytes(std::string_view text, std::size_t count) {

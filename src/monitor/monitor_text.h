@@ -9,7 +9,8 @@
 
 namespace tintra {
 
-// 8-bit (Latin-1) characters from `offset` to the end of `bytes` or the first NUL, as UTF-8.
+// The characters from `offset` to the end of `bytes` or the first NUL, read in the system code
+// page as every device text is, as UTF-8.
 std::string MonitorText(const Bytes& bytes, std::size_t offset);
 // The low byte of each of the first `count` characters of UTF-8 `text` (a byte that is not valid
 // UTF-8 counts as a character of its own).

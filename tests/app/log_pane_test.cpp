@@ -38,6 +38,13 @@ TEST(LogPane, PrefixesByCategory) {
   EXPECT_EQ(log.text(), "SYS:again\n");
 }
 
+TEST(LogPane, ControlCharactersCannotForgeLinesOrDriveATerminal) {
+  Edit pane(1012);
+  CLogEdit log(pane);
+  log.LogLine(0, "Monitor = V1\r\nFAKE:injected line\x1B[2J\x07 \u00E9\u0394");
+  EXPECT_EQ(log.text(), "SYS:Monitor = V1??FAKE:injected line?[2J? \u00E9\u0394\n");
+}
+
 TEST(LogPane, ReadingLine) {
   ColorReading reading;
   reading.uPrime = 0.19783;

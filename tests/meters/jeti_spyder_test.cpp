@@ -237,7 +237,7 @@ class ScriptedSpyder final : public SpyderLibrary {
  public:
   std::int32_t DC_Startup(std::span<char> buffer) override {
     calls.push_back("startup " + std::to_string(buffer.size()));
-    std::strncpy(buffer.data(), "S4A123456789", buffer.size());
+    std::strncpy(buffer.data(), serial.c_str(), buffer.size());
     return ok("startup");
   }
   std::int32_t DC_SetLED(std::int32_t mode, std::int32_t level) override {
@@ -269,6 +269,7 @@ class ScriptedSpyder final : public SpyderLibrary {
   void DC_Shutdown() override { calls.push_back("shutdown"); }
 
   std::vector<std::string> failing;
+  std::string serial = "S4A123456789";
   std::array<std::int32_t, 3> xyz{95000, 100000, 108000};
   std::vector<std::string> calls;
 
@@ -349,6 +350,29 @@ TEST_F(SpyderTest, FailuresAreLogged) {
                 "SYS:DC_UseCalibration failed", "SYS:Start measurement"}));
   EXPECT_EQ(bench.console.str(),
             "\nDC_WriteAmbientLightControlRegVal\nDC_WriteAmbientLightControlRegVal failed\n");
+}
+
+TEST_F(SpyderTest, SerialNumberIsReadInTheCodePage) {
+  struct Case {
+    std::string serial;
+    std::string logged;
+  };
+  const std::vector<Case> cases = {
+      {"S4\xC5\xFC"
+       "1234",
+       "SYS:SN=S4\u00C5\u00FC1234"},
+      {"S4\x1B[2J\r\n", "SYS:SN=S4?[2J"},  // trailing CR LF trimmed, the escape replaced
+      {"S4\0"
+       "ABCDEF",
+       "SYS:SN=S4"},
+  };
+  for (const Case& c : cases) {
+    spyder.serial = c.serial;
+    bench.log.lines.clear();
+    bench.session.OpenMeter(settings);
+    ASSERT_FALSE(bench.log.lines.empty());
+    EXPECT_EQ(bench.log.lines.front(), c.logged);
+  }
 }
 
 TEST(MeterWithoutLibrary, DarkReadingsStayFinite) {

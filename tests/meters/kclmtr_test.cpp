@@ -71,6 +71,29 @@ TEST_F(K10Test, UnknownModelFailsTwiceAndClosesThePort) {
   EXPECT_EQ(k10.model, "CLOSED");
 }
 
+TEST_F(K10Test, TextsAreReadInTheCodePage) {
+  struct Case {
+    std::string sent;
+    std::string name;
+  };
+  const std::vector<Case> cases = {
+      {"\xC4nderung", "\u00C4nderung"},
+      {"Caf\xE9 \xBD", "Caf\u00E9 \u00BD"},
+      {"A\x1B[31mB\x07", "A?[31mB?"},
+      {"Top\r\nFAKE:x", "Top??FAKE:x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    meter.names[0] = c.sent;
+    meter.serial = "12345678\xB5";
+    ASSERT_TRUE(k10.connect());
+    EXPECT_EQ(k10.model, "K-10SF");
+    EXPECT_EQ(k10.readSerialNumber(), "12345678\u00B5");
+    EXPECT_EQ(k10.readCalFileNames()[1], "1 : " + c.name);
+    k10.closeLink();
+  }
+}
+
 TEST_F(K10Test, MatrixSelection) {
   ASSERT_TRUE(k10.connect());
   struct Case {
