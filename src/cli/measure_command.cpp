@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "app/tintra_app.h"
 #include "cli/number_arguments.h"
 #include "meters/meter_type.h"
+#include "platform/device_text.h"
 #include "platform/in_process_serial.h"
 #include "platform/posix_serial_port.h"
 #include "platform/prompts.h"
@@ -30,8 +32,10 @@ constexpr const char* kUsage =
     "Connects to the monitor and the meter as the Connect button does, prints the log and N\n"
     "readings (default 5), then disconnects. MODEL: CA-210, CA-310, CA-410, K-10, JETI,\n"
     "Spyder4. --simulate measures the built-in simulated monitor and meters on a virtual clock\n"
-    "(ports default to the simulated ones). Exit status 1 when the meter gives no reading\n"
-    "within the time-out (default 20 s per reading).\n";
+    "(ports default to the simulated ones). Exit status 1 when the meter cannot be connected\n"
+    "or gives no reading within the time-out (default 20 s per reading); 2 for bad arguments\n"
+    "or a port that does not exist. --count and --timeout: 1 to 1000000; --seed: 0 to\n"
+    "4294967295.\n";
 
 struct Options {
   std::string monitorPort;
@@ -50,6 +54,29 @@ std::optional<MeterType> modelNamed(std::string_view name) {
   return std::nullopt;
 }
 
+struct NumberOption {
+  std::string_view name;
+  std::int64_t lowest, highest;
+};
+constexpr NumberOption kNumberOptions[] = {
+    {"--count", 1, 1'000'000},
+    {"--timeout", 1, 1'000'000},
+    {"--seed", 0, 4'294'967'295},
+};
+constexpr std::string_view kTextOptions[] = {"--monitor", "--meter", "--meter-model"};
+
+const NumberOption* numberOption(std::string_view name) {
+  for (const NumberOption& option : kNumberOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+bool isTextOption(std::string_view name) {
+  return std::find(std::begin(kTextOptions), std::end(kTextOptions), name) !=
+         std::end(kTextOptions);
+}
+
 // Parses the options; a message for the first bad one.
 std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -58,24 +85,26 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
       options.simulate = true;
       continue;
     }
+    const NumberOption* number = numberOption(name);
+    if (!number && !isTextOption(name)) return "unknown option '" + std::string(name) + "'";
     if (i + 1 == args.size()) return std::string(name) + " needs a value";
     const std::string_view value = args[++i];
-    if (name == "--monitor") {
+    if (number) {
+      const auto parsed = ParseWholeNumberIn(value, number->lowest, number->highest);
+      if (!parsed) {
+        return std::string(name) + " needs a whole number from " + std::to_string(number->lowest) +
+               " to " + std::to_string(number->highest) + ", not '" + std::string(value) + "'";
+      }
+      if (name == "--count") options.count = static_cast<int>(*parsed);
+      if (name == "--timeout") options.timeoutSeconds = static_cast<int>(*parsed);
+      if (name == "--seed") options.seed = static_cast<std::uint32_t>(*parsed);
+    } else if (name == "--monitor") {
       options.monitorPort = value;
     } else if (name == "--meter") {
       options.meterPort = value;
-    } else if (name == "--meter-model") {
+    } else {
       options.model = modelNamed(value);
       if (!options.model) return "unknown meter model '" + std::string(value) + "'";
-    } else if (name == "--count" || name == "--timeout" || name == "--seed") {
-      const auto number = ParseWholeNumber(value);
-      if (!number || *number < 1 || *number > 1'000'000)
-        return std::string(name) + " needs a whole number from 1, not '" + std::string(value) + "'";
-      if (name == "--count") options.count = static_cast<int>(*number);
-      if (name == "--timeout") options.timeoutSeconds = static_cast<int>(*number);
-      if (name == "--seed") options.seed = static_cast<std::uint32_t>(*number);
-    } else {
-      return "unknown option '" + std::string(name) + "'";
     }
   }
   if (!options.model) return "--meter-model is required";
@@ -83,6 +112,30 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
   const bool serialMeter = IsCaSeries(*options.model) || *options.model == MeterType::K10;
   if (!options.simulate && serialMeter && options.meterPort.empty())
     return "--meter is required for a " + std::string(MeterTypeName(*options.model));
+  return std::nullopt;
+}
+
+// A named port that is not there: a simulated one not on the bench, or a device path that does
+// not exist. Connecting would otherwise quietly use whatever the list offers instead.
+std::optional<std::string> missingPort(const Options& options) {
+  const std::vector<std::string> simulated = sim::SimulatedBench::portNames();
+  auto exists = [&](const std::string& port) {
+    if (options.simulate)
+      return std::find(simulated.begin(), simulated.end(), port) != simulated.end();
+    std::error_code ignored;
+    return std::filesystem::exists(DevicePathOf(port), ignored);
+  };
+  for (const auto& [option, port] :
+       {std::pair{"--monitor", options.monitorPort}, std::pair{"--meter", options.meterPort}}) {
+    if (port.empty() || exists(port)) continue;
+    std::string message = std::string(option) + ": no port '" + port + "'";
+    if (options.simulate) {
+      message += " (simulated ports:";
+      for (const auto& name : simulated) message += " '" + name + "'";
+      message += ")";
+    }
+    return message;
+  }
   return std::nullopt;
 }
 
@@ -158,6 +211,18 @@ int measure(const Options& options, QueuedEventLoop& loop, SerialPortOpener& por
 
   auto& connect = window.controls().get<Button>(main_window::kConnect);
   connect.click();
+  // Without a meter no reading can come; the log above says why.
+  if (!window.meters().state.meterPresent) {
+    const std::string meter(MeterTypeName(*options.model));
+    err << "tintra-cli measure: "
+        << (window.monitorSerial().open
+                ? "the " + meter + " could not be connected"
+                : "neither the monitor nor the " + meter + " could be connected")
+        << '\n';
+    connect.click();
+    loop.runFor(0);
+    return 1;
+  }
   const Millis timeout = static_cast<Millis>(options.timeoutSeconds) * 1000;
   int status = 0;
   while (readings < options.count) {
@@ -183,8 +248,8 @@ int RunMeasureCommand(std::span<const std::string_view> args, std::ostream& out,
     return 0;
   }
   Options options;
-  if (auto problem = parse(args, options)) {
-    err << "tintra-cli measure: " << *problem << '\n';
+  if (auto problem = parse(args, options); problem || (problem = missingPort(options))) {
+    err << "tintra-cli measure: " << PrintableText(*problem) << '\n';
     return 2;
   }
   if (options.simulate) {

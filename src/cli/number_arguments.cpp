@@ -29,4 +29,11 @@ std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
   return parseNumber<std::int32_t>(text);
 }
 
+std::optional<std::int64_t> ParseWholeNumberIn(std::string_view text, std::int64_t lowest,
+                                               std::int64_t highest) {
+  const std::optional<std::int64_t> value = parseNumber<std::int64_t>(text);
+  if (!value || *value < lowest || *value > highest) return std::nullopt;
+  return value;
+}
+
 }  // namespace tintra::cli

@@ -48,6 +48,7 @@ void MeterSession::OpenMeter(const MeterSettings& settings) {
       return;
     case MeterType::K10:
       state.meterPresent = OpenK10(ctx_.k10, ctx_.log, settings.portName);
+      state.k10FailureLogged = K10Failure::None;
       return;
     default:
       state.meterPresent = OpenCaMeter(ctx_.meterLink, ctx_.ports, ctx_.log, settings);
@@ -121,6 +122,7 @@ RequestOutcome MeterSession::RequestReading(const MeterSettings& settings, Cycle
 CollectOutcome MeterSession::CollectReading(const MeterSettings& settings, CycleMode mode) {
   CollectOutcome outcome;
   CaReply caReply;
+  bool k10Failed = false;
   switch (settings.type) {
     case MeterType::Jeti:
     case MeterType::Spyder4:
@@ -129,6 +131,8 @@ CollectOutcome MeterSession::CollectReading(const MeterSettings& settings, Cycle
     case MeterType::K10: {
       const ColorMeasurement& m = state.lastMeasurement;
       outcome.meterOk = (m.x != 0.0 || m.y != 0.0 || m.Y != 0.0) ? 1 : 0;
+      k10Failed = !state.meterPresent || ctx_.k10.lastFailure != K10Failure::None;
+      if (k10Failed) outcome.meterOk = 0;
       break;
     }
     default:
@@ -158,6 +162,14 @@ CollectOutcome MeterSession::CollectReading(const MeterSettings& settings, Cycle
       break;
     }
     case MeterType::K10:
+      // A failed exchange is no reading at all, not a reading of darkness.
+      if (k10Failed) {
+        logK10Failure();
+        outcome.status = Collected::Rejected;
+        outcome.requestDelay = kK10RetryDelay;
+        return outcome;
+      }
+      state.k10FailureLogged = K10Failure::None;
       takeReading(settings, state.lastMeasurement.x, state.lastMeasurement.y,
                   state.lastMeasurement.Y);
       break;
@@ -193,6 +205,14 @@ void MeterSession::takeReading(const MeterSettings& settings, double x, double y
   reading.vPrime = m.vPrime;
   reading.lv = m.Y;
   reading.ShowReading(ctx_.measuredData);
+}
+
+void MeterSession::logK10Failure() {
+  // An absent meter was reported when it failed to connect.
+  const K10Failure failure = state.meterPresent ? ctx_.k10.lastFailure : K10Failure::None;
+  if (failure == K10Failure::None || failure == state.k10FailureLogged) return;
+  state.k10FailureLogged = failure;
+  ctx_.log.LogLine(kLogSystem, K10FailureText(failure));
 }
 
 void MeterSession::BreakMeasurement(const MeterSettings& settings) {

@@ -9,6 +9,7 @@
 #include "color/colorimetry.h"
 #include "meters/color_reading.h"
 #include "meters/jeti/jeti_meter.h"
+#include "meters/k10/k10_protocol.h"
 #include "meters/meter_settings.h"
 #include "meters/spyder4/spyder4_meter.h"
 #include "platform/event_loop.h"
@@ -51,6 +52,7 @@ struct MeterState {
   double rawLv = 0.0;
   ColorMeasurement lastMeasurement;
   std::int32_t caFailureCount = 0;  // consecutive CA replies that were not a measurement
+  K10Failure k10FailureLogged = K10Failure::None;  // logged once until a reading succeeds
   JetiState jeti;
   SpyderState spyder;
   ColorReading reading;  // the newest reading
@@ -95,6 +97,8 @@ class MeterSession {
 
  private:
   void takeReading(const MeterSettings& settings, double x, double y, double lv);
+  // One "SYS:" line when the K-10's readings start failing, or fail for a new reason.
+  void logK10Failure();
 
   MeterContext ctx_;
 };

@@ -170,30 +170,49 @@ TEST_F(SimulatedK10, ReadsTheLightWithAndWithoutAMatrix) {
   EXPECT_EQ(bench.k10.calFileID, 0);
 }
 
-TEST_F(SimulatedK10, SilenceStopsReadingsUntilReconnected) {
+TEST_F(SimulatedK10, FailedExchangesGiveNoReadingAndSayWhy) {
   connect();
   meter.setFault(MeterFault::Silence);
-  EXPECT_EQ(measureOnce(bench, settings, kContinuously).meterOk, 0);
+  const CollectOutcome silent = measureOnce(bench, settings, kContinuously);
+  EXPECT_EQ(silent.meterOk, 0);
+  EXPECT_EQ(silent.status, Collected::Rejected);
   meter.setFault(MeterFault::None);
-  EXPECT_EQ(measureOnce(bench, settings, kContinuously).meterOk, 0);
+  EXPECT_EQ(measureOnce(bench, settings, kContinuously).meterOk, 0) << "a time-out sticks";
+  EXPECT_EQ(std::count(bench.log.lines.begin(), bench.log.lines.end(),
+                       "SYS:K-10 gave no complete reply in time"),
+            1);
   bench.session.CloseMeter(settings);
   connect();
   measureOnce(bench, settings, kContinuously);
   EXPECT_EQ(measureOnce(bench, settings, kContinuously).meterOk, 1);
   expectReadingOfTheLight(bench, "K-10 after reconnecting");
 
-  // A cut-off reply or a vanished port gives no reading until the operator reconnects.
-  for (const MeterFault fault : {MeterFault::Truncated, MeterFault::Vanish}) {
-    meter.setFault(fault);
-    EXPECT_EQ(measureOnce(bench, settings, kContinuously).meterOk, 0) << sim::nameOf(fault);
+  // A cut-off reply or a vanished port gives no reading until the operator reconnects; line
+  // noise of the right length gives none either, but only while it lasts.
+  struct Case {
+    MeterFault fault;
+    const char* line;
+    bool reconnect;
+  };
+  for (const Case& c :
+       {Case{MeterFault::Truncated, "SYS:K-10 gave no complete reply in time", true},
+        Case{MeterFault::Vanish, "SYS:K-10 port cannot be read; reconnect the meter", true},
+        Case{MeterFault::Garbage, "SYS:K-10 reply is not a measurement", false}}) {
+    SCOPED_TRACE(sim::nameOf(c.fault));
+    bench.log.lines.clear();
+    meter.setFault(c.fault);
+    const CollectOutcome failed = measureOnce(bench, settings, kContinuously);
+    EXPECT_EQ(failed.meterOk, 0);
+    EXPECT_EQ(failed.status, Collected::Rejected);
+    EXPECT_EQ(bench.log.lines, std::vector<std::string>{c.line});
     meter.setFault(MeterFault::None);
-    bench.session.CloseMeter(settings);
-    connect();
-    EXPECT_EQ(measureOnce(bench, settings, kContinuously).meterOk, 1) << sim::nameOf(fault);
+    if (c.reconnect) {
+      bench.session.CloseMeter(settings);
+      connect();
+    }
+    measureOnce(bench, settings, kContinuously);
+    EXPECT_EQ(measureOnce(bench, settings, kContinuously).status, Collected::Taken);
   }
-  // Line noise of the right length decodes to some reading; it must simply not break anything.
-  meter.setFault(MeterFault::Garbage);
-  EXPECT_EQ(measureOnce(bench, settings, kContinuously).status, Collected::Taken);
 }
 
 class SimulatedJetiTest : public ::testing::Test {

@@ -10,7 +10,12 @@ bool OpenK10(KClmtr& k10, LogSink& log, const std::string& portName) {
   if (k10.portIsOpen()) return false;
   k10.setPort(portName);
   k10.connect();
-  if (!k10.portIsOpen()) return false;
+  if (!k10.portIsOpen()) {
+    const K10Failure why =
+        k10.lastFailure == K10Failure::None ? K10Failure::PortUnreadable : k10.lastFailure;
+    log.LogLine(kLogSystem, K10FailureText(why));
+    return false;
+  }
   log.LogLine(kLogSystem, kOpenK10Prefix + k10.readSerialNumber() + ")");
   return true;
 }

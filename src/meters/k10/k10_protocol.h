@@ -31,6 +31,26 @@ inline constexpr std::uint32_t kK10BaudRate = 9600;
 inline constexpr std::uint32_t kK10PortStateUnreadable = 1;
 inline constexpr std::uint32_t kK10ReplyTimedOut = 2;
 
+// Why the last connection or reading gave nothing, and the "SYS:" line that says so.
+enum class K10Failure { None, PortNotOpened, PortUnreadable, NoReply, NotAK10, NotAMeasurement };
+constexpr const char* K10FailureText(K10Failure failure) {
+  switch (failure) {
+    case K10Failure::None:
+      return "";
+    case K10Failure::PortNotOpened:
+      return "Cannot open colorimeter port";
+    case K10Failure::PortUnreadable:
+      return "K-10 port cannot be read; reconnect the meter";
+    case K10Failure::NoReply:
+      return "K-10 gave no complete reply in time";
+    case K10Failure::NotAK10:
+      return "The meter on the port is not a K-10";
+    case K10Failure::NotAMeasurement:
+      return "K-10 reply is not a measurement";
+  }
+  return "";
+}
+
 struct K10StatusFlag {
   std::uint8_t character;
   std::uint32_t flag;

@@ -35,10 +35,17 @@ void KClmtr::setPort(const std::string& name) {
 bool KClmtr::connect() {
   portOpen = port.open(ports_);
   if (portOpen) port.configure();  // a port that refuses the settings may still talk
-  if (!port.stateReadable()) return false;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (identify()) return true;
+  if (!port.stateReadable()) {
+    lastFailure = portOpen ? K10Failure::PortUnreadable : K10Failure::PortNotOpened;
+    return false;
   }
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (identify()) {
+      lastFailure = K10Failure::None;
+      return true;
+    }
+  }
+  lastFailure = errorFlags != 0 ? failureOfFlags() : K10Failure::NotAK10;
   closeLink();
   return false;
 }
@@ -104,8 +111,8 @@ bool KClmtr::identify() {
 
 bool KClmtr::decodeIdentification(const Exchange& reply) {
   if (reply.reply.size() < static_cast<std::size_t>(kK10Identify.replyLength)) return false;
-  model = TrimBlanks(DeviceText(reply.reply, kK10ModelOffset, kK10ModelLength));
-  serialNumber = TrimBlanks(DeviceText(reply.reply, kK10SerialOffset, kK10SerialLength));
+  model = DeviceText(reply.reply, kK10ModelOffset, kK10ModelLength);
+  serialNumber = DeviceText(reply.reply, kK10SerialOffset, kK10SerialLength);
   return true;
 }
 
@@ -115,7 +122,7 @@ void KClmtr::readMatrixNames(const Bytes& reply) {
     const std::size_t offset = kK10NamesOffset + kK10NameLength * static_cast<std::size_t>(i - 1);
     const bool blank = reply[offset + kK10BlankMarkerOffset] == kK10BlankMarker;
     calFileNames[static_cast<std::size_t>(i)] =
-        blank ? std::string(kBlankCalFile) : TrimBlanks(DeviceText(reply, offset, kK10NameLength));
+        blank ? std::string(kBlankCalFile) : DeviceText(reply, offset, kK10NameLength);
   }
 }
 
@@ -154,14 +161,31 @@ void KClmtr::applyMatrixRecord(const Bytes& record) {
 
 K10Measurement KClmtr::readMeasurement() {
   // The first reply may describe light from before the request; the second is the reading.
-  if (exchange(kK10Measure).errors != 0) return K10Measurement{};
+  if (exchange(kK10Measure).errors != 0) {
+    lastFailure = failureOfFlags();
+    return K10Measurement{};
+  }
   const Exchange reply = exchange(kK10Measure);
   if (reply.errors != 0) {
+    lastFailure = failureOfFlags();
     K10Measurement zero = K10Colorimetry(0.0, 0.0, 0.0);
     zero.errorFlags |= errorFlags;
     return zero;
   }
+  // Line noise of the right length would decode to any values at all: a measurement echoes its
+  // command first. Such a reply counts like a failed exchange but does not stick.
+  if (!std::equal(kK10Measure.text.begin(), kK10Measure.text.end(), reply.reply.begin())) {
+    lastFailure = K10Failure::NotAMeasurement;
+    errorFlags = 0;
+    return K10Measurement{};
+  }
+  lastFailure = K10Failure::None;
   return decodeMeasurement(reply.reply);
+}
+
+K10Failure KClmtr::failureOfFlags() const {
+  if (errorFlags & kK10PortStateUnreadable) return K10Failure::PortUnreadable;
+  return K10Failure::NoReply;
 }
 
 K10Measurement KClmtr::decodeMeasurement(const Bytes& reply) {

@@ -55,6 +55,8 @@ class KClmtr {
   std::int32_t calFileID = 0;
   std::int32_t selectedCalFileID = 0;
   K10Matrix calMatrix{};
+  // Why the last connect or readMeasurement gave nothing; None after a success.
+  K10Failure lastFailure = K10Failure::None;
 
  private:
   Exchange exchange(const K10Command& command);
@@ -64,6 +66,8 @@ class KClmtr {
   void applyFactoryState();
   void applyMatrixRecord(const Bytes& record);
   K10Measurement decodeMeasurement(const Bytes& reply);
+  // The failure the accumulated errorFlags stand for.
+  K10Failure failureOfFlags() const;
 
   SerialPortOpener& ports_;
   EventLoop& loop_;
