@@ -23,6 +23,8 @@ enum Id : int {
   kCreate = 171,
 };
 inline constexpr int kCalibrationIdLength = 9;
+inline constexpr const char* kCalibrationIdCharactersMessage =
+    "Calibration ID not changed: the monitor stores Latin-1 characters only.";
 }  // namespace main_window
 
 // Named images the views draw.
@@ -41,6 +43,9 @@ enum Timer : int {
   kAutoSaveTimer = 6,
   kDataCopyTimer = 7,
 };
+
+// Seconds the auto-save prompt counts down before it saves.
+inline constexpr int kAutoSaveSeconds = 15;
 
 // Which procedure runs; also the log category of what it does.
 enum OperationCode : int {

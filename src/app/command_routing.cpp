@@ -5,6 +5,7 @@
 #include "app/tintra_dlg.h"
 #include "meters/jeti/jeti_library.h"
 #include "monitor/monitor_commands.h"
+#include "monitor/monitor_text.h"
 #include "settings/calibration_ids.h"
 #include "settings/setup_ids.h"
 
@@ -26,7 +27,16 @@ std::uint32_t packRgb(int red, int green, int blue) {
 }  // namespace
 
 void CTintraDlg::OnCalibrationIdEnter() {
-  MonitorId = controls_.get<Edit>(kCalibrationId).text().substr(0, kCalibrationIdLength);
+  auto& box = controls_.get<Edit>(kCalibrationId);
+  box.selectAll();
+  // The ID names saved files and goes to the monitor, which stores one byte a character.
+  const auto id = MonitorCharacters(box.text(), kCalibrationIdLength);
+  if (!id) {
+    env_.sound.play(kErrorSound, false);
+    log_.LogLine(kLogSystem, kCalibrationIdCharactersMessage);
+    return;
+  }
+  MonitorId = *id;
   if (calib_) calib_->monitorId = MonitorId;
   if (!lamps_.monitorLit()) {
     env_.sound.play(kErrorSound, false);
@@ -183,7 +193,7 @@ void CTintraDlg::manualGains() {
 
 void CTintraDlg::saveNow(int rows) {
   killTimers(kMeterSetupTimer, kAutoSaveTimer);
-  autoSaveCountdown = 15;
+  autoSaveCountdown = kAutoSaveSeconds;
   send(MonitorCommand::SaveEeprom, static_cast<std::uint32_t>(rows) | kSaveRowsFlag, 1000);
   setTimer(kRequestTimer, 2000);
 }

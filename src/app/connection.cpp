@@ -37,6 +37,7 @@ void CTintraDlg::resetPageButtons() {
   auto& calibrate = calib_->controls().get<Button>(calib::kCalibrate);
   calibrate.setCaption("Calibrate");
   calibrate.setChecked(false);
+  setup_->controls().get<Button>(setup::kAgingStart).setCaption("Start");
 }
 
 void CTintraDlg::connect() {
@@ -61,7 +62,9 @@ void CTintraDlg::connect() {
   SetConnectedControls(true);
   killTimers(kMeterSetupTimer, kIdentifyTimer);
   meters_->SendConnectionSequence(settings);
+  identifyStep_.reset();
   if (monitorSerial_.open) {
+    identifyStep_ = 0;
     setTimer(kIdentifyTimer, kFirstTickDelay);
     OperationStep = 0;
   }
@@ -73,7 +76,15 @@ void CTintraDlg::connect() {
 
 void CTintraDlg::disconnect() {
   resetProcedureState();
-  killTimers(kMeterSetupTimer, kIdentifyTimer);
+  // Every timer: a running auto-save countdown would otherwise save to a closed port and restart
+  // the measurement cycle, which would then run on while disconnected.
+  killTimers(kMeterSetupTimer, kDataCopyTimer);
+  identifyStep_.reset();
+  autoSaveCountdown = kAutoSaveSeconds;
+  if (savePrompt_ && savePrompt_->isShown()) {
+    env_.sound.stop();
+    savePrompt_->close();
+  }
   resetPageButtons();
   meters_->CloseMeter(meterSettings());
   sleep(kDisconnectSettle);
@@ -86,10 +97,11 @@ void CTintraDlg::disconnect() {
 }
 
 void CTintraDlg::IdentifyMonitorStep() {
+  if (!identifyStep_) return;
   MonitorLink link = monitor();
   constexpr Millis kReplyWait = 200;
   Millis next = kReplyWait;
-  switch (OperationStep) {
+  switch (*identifyStep_) {
     case 0:
       send(MonitorCommand::ChangeMonitorSerialMode, 0, 0);
       next = 500;
@@ -130,11 +142,12 @@ void CTintraDlg::IdentifyMonitorStep() {
       break;
     }
     default:
+      identifyStep_.reset();
       OperationStep = 0;
       setTimer(kMeterSetupTimer, kFirstTickDelay);
       return;
   }
-  ++OperationStep;
+  ++*identifyStep_;
   setTimer(kIdentifyTimer, next);
 }
 

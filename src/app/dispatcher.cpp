@@ -13,7 +13,6 @@ using namespace main_window;
 namespace {
 
 constexpr Millis kIdleRestartDelay = 500;  // request tick after a reading with nothing to run
-constexpr int kAutoSaveSeconds = 15;
 constexpr std::uint32_t kSaveAllRows = 0xFF;
 
 }  // namespace
@@ -42,7 +41,10 @@ void CTintraDlg::OnTimer(int id) {
 }
 
 void CTintraDlg::requestTick() {
-  if (!meters_) return;
+  // The cycle starts when the identification hands over to the meter set-up: a request armed
+  // meanwhile ("Continuously" clicked right after Connect) would read the identification's
+  // replies as signs of life and poll between its queries.
+  if (!meters_ || identifyStep_) return;
   const bool present = meters_->state.meterPresent;
   const CycleMode mode = cycleMode();
   const RequestOutcome outcome = meters_->RequestReading(meterSettings(), mode);
@@ -89,26 +91,31 @@ void CTintraDlg::dispatch() {
     OperationStep = 0;
     return;
   }
-  if (!meters_->state.meterPresent) return;  // the procedure waits until the operator disconnects
+  if (!meters_->state.meterPresent) {
+    // A procedure waits until the operator disconnects; a single measurement has nothing to
+    // wait for and ends, or its button would read "Wait" until then.
+    if (OperationCode == kSingleMeasurement) endSingleMeasurement();
+    return;
+  }
+  steps_.run(OperationCode);
+}
 
-  // Each test reads OperationCode afresh: a step that moves on to a later code has that code's
-  // step run in the same tick, on the same reading.
-  if (OperationCode < 9) UpdateMeasureProgress();
-  switch (OperationCode) {
-    case kReadRgbGains:
-      ReadWhiteGainsStep();
-      break;
-    case kChangeInputSource:
-      StepInputSource();
-      break;
-    default:
-      break;
-  }
-  if (OperationCode == kSingleMeasurement) {
-    controls_.get<Button>(kMeasure).setCaption("Measure");
-    OperationCode = kIdle;
-  }
-  if (OperationCode == kAging) StepAging();
+void CTintraDlg::RegisterStep(int operationCode, std::function<void()> step) {
+  steps_.add(operationCode, std::move(step));
+}
+
+void CTintraDlg::registerOwnSteps() {
+  RegisterStep(kReadRgbGains, [this] { ReadWhiteGainsStep(); });
+  RegisterStep(kChangeInputSource, [this] { StepInputSource(); });
+  RegisterStep(kSingleMeasurement, [this] { endSingleMeasurement(); });
+  RegisterStep(kAging, [this] { StepAging(); });
+}
+
+// The reading is shown; the idle cycle goes on so that the lamps keep watching both devices.
+void CTintraDlg::endSingleMeasurement() {
+  controls_.get<Button>(kMeasure).setCaption("Measure");
+  OperationCode = kIdle;
+  setTimer(kRequestTimer, kIdleRestartDelay);
 }
 
 void CTintraDlg::UpdateMeasureProgress() {
@@ -133,6 +140,7 @@ void CTintraDlg::UpdateMeasureProgress() {
 
 void CTintraDlg::StartSingleMeasurement() {
   if (OperationCode != kIdle) return;
+  if (!requireMeter()) return;
   OperationCode = kSingleMeasurement;
   setTimer(kRequestTimer, 10);
   controls_.get<Button>(kMeasure).setCaption("Wait");

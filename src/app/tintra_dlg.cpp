@@ -19,6 +19,7 @@ CTintraDlg::CTintraDlg(AppEnvironment environment, VersionWords version)
       k10_(env_.ports, env_.loop) {
   env_.loop.setTimerHandler([this](int id) { OnTimer(id); });
   env_.loop.setCommandHandler([this](int group, int value) { PreTranslateMessage(group, value); });
+  registerOwnSteps();
 }
 
 CTintraDlg::~CTintraDlg() {

@@ -15,6 +15,7 @@
 #include "app/connection_lamps.h"
 #include "app/log_pane.h"
 #include "app/modeless_dialogs.h"
+#include "app/step_dispatch.h"
 #include "calibration/color_space_results.h"
 #include "calibration/white_targets.h"
 #include "measurement/measure_page.h"
@@ -79,6 +80,8 @@ class CTintraDlg {
   void StartSingleMeasurement();
   void ToggleContinuous();
   void SetControlsEnabled(bool enable, int mode);
+  // A procedure's step, run at each completion tick while OperationCode names it.
+  void RegisterStep(int operationCode, std::function<void()> step);
 
   // Commands posted by the pages and dialogs; true when handled here.
   bool PreTranslateMessage(int group, int value);
@@ -122,7 +125,7 @@ class CTintraDlg {
   int probePosition = 0;
   // What the probe-position indicator shows: 0 blank, otherwise the position number.
   int shownProbePosition = 0;
-  int autoSaveCountdown = 15;
+  int autoSaveCountdown = kAutoSaveSeconds;
   std::string MonitorId;
   std::string monitorVersion;
   std::vector<std::string> AgingLines;
@@ -159,6 +162,8 @@ class CTintraDlg {
   void requestTick();
   void completionTick();
   void dispatch();
+  void registerOwnSteps();
+  void endSingleMeasurement();
   void autoSaveTick();
 
   void connect();
@@ -192,6 +197,10 @@ class CTintraDlg {
   std::array<GainTriple, kWhiteRowCount> whiteGains_{};  // the latest gains of each white row
   ColorSpaceResults colorSpaceResults_;
   ColorReading nodeTarget_;
+  StepDispatch steps_{[this] { UpdateMeasureProgress(); }};
+  // The monitor identification's next step; empty when it does not run. Its own counter, so
+  // that nothing the cycle does to OperationStep can restart it.
+  std::optional<int> identifyStep_;
   int lastManualRow_ = -1;
   int shownPage_ = -1;
   int agingLineCount_ = 0;  // lines recorded in this aging run, kept or not

@@ -15,6 +15,25 @@ std::size_t sequenceLength(std::uint8_t lead) {
   return 0;
 }
 
+struct Character {
+  std::uint32_t codePoint;
+  std::size_t length;  // bytes of UTF-8
+};
+
+// The character that starts at `i`; empty when no valid UTF-8 sequence starts there.
+std::optional<Character> characterAt(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<std::uint8_t>(text[i]);
+  const std::size_t length = sequenceLength(lead);
+  if (length == 0 || i + length > text.size()) return std::nullopt;
+  std::uint32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<std::uint8_t>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    codePoint = (codePoint << 6) | (next & 0x3F);
+  }
+  return Character{codePoint, length};
+}
+
 }  // namespace
 
 std::string MonitorText(const Bytes& bytes, std::size_t offset) {
@@ -26,23 +45,26 @@ Bytes CharacterLowBytes(std::string_view text, std::size_t count) {
   Bytes bytes;
   std::size_t i = 0;
   while (i < text.size() && bytes.size() < count) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
-    std::size_t length = sequenceLength(lead);
-    bool valid = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k)
-      valid = (static_cast<std::uint8_t>(text[i + k]) & 0xC0) == 0x80;
-    if (!valid) {
-      bytes.push_back(lead);
+    if (const auto character = characterAt(text, i)) {
+      bytes.push_back(static_cast<std::uint8_t>(character->codePoint & 0xFF));
+      i += character->length;
+    } else {
+      bytes.push_back(static_cast<std::uint8_t>(text[i]));
       ++i;
-      continue;
     }
-    std::uint32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k)
-      codePoint = (codePoint << 6) | (static_cast<std::uint8_t>(text[i + k]) & 0x3F);
-    bytes.push_back(static_cast<std::uint8_t>(codePoint & 0xFF));
-    i += length;
   }
   return bytes;
+}
+
+std::optional<std::string> MonitorCharacters(std::string_view text, std::size_t count) {
+  constexpr std::uint32_t kLastLatin1 = 0xFF;
+  std::size_t i = 0;
+  for (std::size_t taken = 0; i < text.size() && taken < count; ++taken) {
+    const auto character = characterAt(text, i);
+    if (!character || character->codePoint > kLastLatin1) return std::nullopt;
+    i += character->length;
+  }
+  return std::string(text.substr(0, i));
 }
 
 }  // namespace tintra

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ std::string MonitorText(const Bytes& bytes, std::size_t offset);
 // The low byte of each of the first `count` characters of UTF-8 `text` (a byte that is not valid
 // UTF-8 counts as a character of its own).
 Bytes CharacterLowBytes(std::string_view text, std::size_t count);
+// The first `count` characters of UTF-8 `text` when every one of them is a character the monitor
+// stores (Latin-1); empty when one is not, or when the text is not valid UTF-8.
+std::optional<std::string> MonitorCharacters(std::string_view text, std::size_t count);
 
 template <typename... Values>
 std::string FormatMonitorText(std::string_view format, Values... values) {

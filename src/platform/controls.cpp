@@ -84,6 +84,7 @@ void Button::click() {
 
 void Edit::setText(std::string text) {
   if (text_ == text) return;
+  allSelected_ = false;
   text_ = std::move(text);
   notify(Change::Text);
 }
@@ -95,6 +96,11 @@ void Edit::append(const std::string& piece) {
   notify(Change::Appended);
 }
 
+void Edit::selectAll() {
+  allSelected_ = true;
+  notify(Change::Selection);
+}
+
 void Edit::setReadOnly(bool readOnly) {
   if (readOnly_ == readOnly) return;
   readOnly_ = readOnly;
@@ -103,6 +109,7 @@ void Edit::setReadOnly(bool readOnly) {
 
 void Edit::type(const std::string& text) {
   if (!isActionable() || readOnly_) return;
+  allSelected_ = false;
   setText(limit_ > 0 && codePoints(text) > limit_ ? firstCodePoints(text, limit_) : text);
   if (onChange) onChange();
 }

@@ -90,6 +90,10 @@ class Edit final : public Control {
   // Characters (UTF-8 code points) an operator may type; 0 for no limit.
   std::size_t limit() const { return limit_; }
   void setLimit(std::size_t limit) { limit_ = limit; }
+  // Program: selects the whole text, so that what the operator types next replaces it. A new
+  // text, typed or set, ends the selection.
+  void selectAll();
+  bool isAllSelected() const { return allSelected_; }
 
   // Operator: replaces the text as typed (refused when read-only, cut at the limit).
   void type(const std::string& text);
@@ -101,6 +105,7 @@ class Edit final : public Control {
   std::string text_;
   std::string lastAppend_;
   bool readOnly_ = false;
+  bool allSelected_ = false;
   std::size_t limit_ = 0;
 };
 

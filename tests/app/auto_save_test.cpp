@@ -71,5 +71,19 @@ TEST_F(AutoSave, OkSavesAtOnceAndStopsTheCountdown) {
   EXPECT_EQ(saves().size(), 1u) << "no second, automatic save";
 }
 
+TEST_F(AutoSave, DisconnectStopsARunningCountdownAndEveryOtherTimer) {
+  startCountdown();
+  loop.setTimer(kDataCopyTimer, 1000);
+  loop.runFor(3500);
+  clickConnect();  // disconnect
+  for (int id = kMeterSetupTimer; id <= kDataCopyTimer; ++id)
+    EXPECT_FALSE(loop.isTimerArmed(id)) << "timer " << id;
+  loop.runFor(20'000);
+  EXPECT_FALSE(loop.hasCoreEvents());
+  EXPECT_TRUE(saves().empty());
+  EXPECT_EQ(logText().find("Save eeprom"), std::string::npos);
+  EXPECT_FALSE(window->savePrompt()->isShown());
+}
+
 }  // namespace
 }  // namespace tintra

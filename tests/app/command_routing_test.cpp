@@ -124,6 +124,7 @@ TEST_F(CommandRouting, CalibrationIdEnter) {
   auto& box = window->controls().get<Edit>(kCalibrationId);
   box.type("NEWID0042X");
   box.pressEnter();
+  EXPECT_TRUE(box.isAllSelected());
   EXPECT_EQ(window->MonitorId, "NEWID0042");
   loop.runFor(100);
   EXPECT_EQ(bench.monitor().calibrationId(), "NEWID0042");
@@ -136,6 +137,39 @@ TEST_F(CommandRouting, CalibrationIdEnter) {
   EXPECT_EQ(window->MonitorId, "OFFLINE");
   EXPECT_NE(logText().find("SYS:Monitor is not connected.\nSYS:Monitor is not connected.\n"),
             std::string::npos);
+}
+
+// The ID is cut at nine characters of the monitor's 8-bit set; a character it cannot store
+// leaves the ID as it was.
+TEST_F(CommandRouting, CalibrationIdHoldsWhatTheMonitorStores) {
+  struct Case {
+    const char* name;
+    std::string text;    // UTF-8, set by the program so that the box's limit does not cut it
+    std::string id;      // MonitorId afterwards
+    std::string eeprom;  // the monitor's stored bytes
+  };
+  const Case cases[] = {
+      {"ASCII, cut at nine", "PANEL-0001X", "PANEL-000", "PANEL-000"},
+      {"Latin-1, nine characters of two bytes", "ÄÖÜäöüßéèà", "ÄÖÜäöüßéè",
+       "\xC4\xD6\xDC\xE4\xF6\xFC\xDF\xE9\xE8"},
+      {"beyond Latin-1", "ΔE-Panel", "ÄÖÜäöüßéè", "\xC4\xD6\xDC\xE4\xF6\xFC\xDF\xE9\xE8"},
+      {"beyond Latin-1 after the ninth character is cut off", "Studio-12Δ", "Studio-12",
+       "Studio-12"},
+      {"not UTF-8", "AB\xC3", "Studio-12", "Studio-12"},
+  };
+  auto& box = window->controls().get<Edit>(kCalibrationId);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->log().ClearLog();
+    box.setText(c.text);
+    box.pressEnter();
+    loop.runFor(100);
+    EXPECT_EQ(window->MonitorId, c.id);
+    EXPECT_EQ(calib().monitorId, c.id);
+    EXPECT_EQ(bench.monitor().calibrationId(), c.eeprom);
+    const bool refused = logText().find(kCalibrationIdCharactersMessage) != std::string::npos;
+    EXPECT_EQ(refused, logText().find("Changed Monitor ID") == std::string::npos);
+  }
 }
 
 TEST_F(CommandRouting, ReadsTheWhiteGainsBack) {
@@ -225,6 +259,24 @@ TEST_F(CommandRouting, AgingRecordsAtItsPeriodAndEnds) {
   loop.runFor(0);
   EXPECT_EQ(prompts.fileRequests.back().proposedName, "SIM000001Aging");
   EXPECT_TRUE(std::filesystem::exists(dir / "aging.txt"));
+}
+
+TEST_F(CommandRouting, DisconnectDuringAgingResetsItsButton) {
+  auto& setup = window->setupPage().controls();
+  auto& agingButton = setup.get<Button>(setup::kAgingStart);
+  agingButton.click();
+  loop.runFor(5000);
+  ASSERT_EQ(window->OperationCode, kAging);
+  ASSERT_EQ(agingButton.caption(), "Stop");
+  clickConnect();  // disconnect
+  EXPECT_EQ(agingButton.caption(), "Start");
+  clickConnect();
+  ASSERT_TRUE(loop.runUntil([this] { return lampLit(kMeterLamp); }, 10'000));
+  EXPECT_EQ(agingButton.caption(), "Start");
+  EXPECT_TRUE(agingButton.isEnabled());
+  agingButton.click();
+  loop.runFor(0);
+  EXPECT_EQ(window->OperationCode, kAging) << "a new run starts, none is stopped";
 }
 
 }  // namespace

@@ -9,7 +9,21 @@ namespace {
 
 using namespace main_window;
 
-class MeasurementCycle : public SimulatedWindow {};
+class MeasurementCycle : public SimulatedWindow {
+ protected:
+  std::size_t countOf(const std::string& text) const {
+    const std::string log = logText();
+    std::size_t count = 0;
+    for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+    return count;
+  }
+  // Frames the monitor receives within `ms`.
+  std::size_t framesWithin(Millis ms) {
+    const auto before = bench.monitor().frames().size();
+    loop.runFor(ms);
+    return bench.monitor().frames().size() - before;
+  }
+};
 
 TEST_F(MeasurementCycle, ConnectsAndMeasuresWithEveryMeterModel) {
   struct Case {
@@ -96,8 +110,11 @@ TEST_F(MeasurementCycle, SingleMeasurementWhenIdleAndNotWhenBusy) {
   loop.runFor(0);
   EXPECT_EQ(mainButton(kMeasure).caption(), "Measure");
   EXPECT_EQ(window->OperationCode, kIdle);
-  loop.runFor(3000);
+  EXPECT_GE(framesWithin(3000), 9u) << "the idle watch goes on after the single measurement";
   EXPECT_EQ(readings, before + 1);
+  bench.monitor().setFault(sim::MonitorFault::Silent);
+  EXPECT_TRUE(loop.runUntil([this] { return !lampLit(kMonitorLamp); }, 3000))
+      << "a device that goes away is noticed";
 
   window->OperationCode = kCalibrateUniformity;  // a run that waits for its stop
   window->StartSingleMeasurement();
@@ -127,6 +144,77 @@ TEST_F(MeasurementCycle, ReconnectClearsTheLogAndDisconnectStopsARun) {
   clickConnect();
   EXPECT_EQ(logText().rfind("SYS:Varnok Calibration Suite OX3 - V4.4\n", 0), 0u);
   EXPECT_EQ(logText().find("from the first session"), std::string::npos);
+}
+
+TEST_F(MeasurementCycle, SingleMeasurementWithoutAMeterIsRefused) {
+  choose("CA-310", sim::kSimCa310Port);
+  bench.ca(sim::CaModel::Ca310).wire().setConnected(false);  // its port does not open
+  clickConnect();
+  EXPECT_NE(logText().find("SYS:Cannot open colorimeter port\n"), std::string::npos);
+  mainButton(kContinuously).click();
+  loop.runFor(3000);
+  ASSERT_TRUE(mainButton(kMeasure).isEnabled());
+  mainButton(kMeasure).click();
+  EXPECT_EQ(mainButton(kMeasure).caption(), "Measure");
+  EXPECT_EQ(window->OperationCode, kIdle);
+  EXPECT_NE(logText().find("SYS:Colorimeter is not connected.\n"), std::string::npos);
+  EXPECT_EQ(sound.events.back(), (RecordingSound::Event{kErrorSound, false}));
+  // Without a meter the cycle also waits out the meter's measurement wait: a poll every 550 ms.
+  EXPECT_GE(framesWithin(3000), 5u) << "the idle watch goes on";
+}
+
+TEST_F(MeasurementCycle, IdentificationCompletesWhateverTheOperatorClicksMeanwhile) {
+  choose("CA-310", sim::kSimCa310Port);
+  clickConnect();
+  loop.runFor(50);
+  mainButton(kContinuously).click();  // unticked within the identification
+  loop.runFor(400);
+  mainButton(kContinuously).click();  // and ticked again
+  ASSERT_TRUE(loop.runUntil([this] { return readings >= 2; }, 10'000)) << logText();
+  EXPECT_EQ(countOf("Change Monitor's Serial Mode"), 1u);
+  EXPECT_EQ(countOf("Monitor = "), 1u);
+  EXPECT_EQ(countOf("SYS:Monitor = " + bench.monitor().version() + "\n"), 1u);
+  EXPECT_EQ(countOf("SYS:Calibration ID=SIM000001\n"), 1u);
+  EXPECT_EQ(countOf("Get Dimming Level("), 1u);
+  EXPECT_EQ(window->controls().get<Edit>(kMonitorLabel).text(), bench.monitor().version());
+}
+
+// Test-only steps: the first hands over to `to` and asks for the next reading; the second notes
+// the reading it ran on and ends the run.
+TEST_F(MeasurementCycle, AStepHandsOverToALaterCodeInTheSameTick) {
+  struct Case {
+    const char* name;
+    int from, to;
+    bool sameTick;
+  };
+  const Case cases[] = {
+      {"colour temperature to gamma start", kCalibrateColorTemperature, kStartGammaCalibration,
+       true},
+      {"colour temperature to gamma re-measure", kCalibrateColorTemperature, kRemeasureGamma, true},
+      {"the two ADC codes share one test", kCalibrateAdcRgb, kCalibrateAdcYpbpr, false},
+      {"an earlier code waits for the next tick", kRemeasureGamma, kCalibrateColorTemperature,
+       false},
+  };
+  connectCa310();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int handedOverAt = -1;
+    int ranAt = -1;
+    window->RegisterStep(c.from, [&, c] {
+      handedOverAt = readings;
+      window->OperationCode = c.to;
+      loop.setTimer(kRequestTimer, 100);
+    });
+    window->RegisterStep(c.to, [&] {
+      ranAt = readings;
+      window->OperationCode = kIdle;
+      loop.setTimer(kRequestTimer, 500);
+    });
+    window->OperationCode = c.from;
+    ASSERT_TRUE(loop.runUntil([&] { return ranAt >= 0; }, 10'000));
+    EXPECT_EQ(ranAt - handedOverAt, c.sameTick ? 0 : 1);
+    loop.runFor(1000);
+  }
 }
 
 }  // namespace

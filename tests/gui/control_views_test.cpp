@@ -122,7 +122,10 @@ TEST_F(ControlViewsTest, LineEditMirrorsTextAndLimitsTypingOnly) {
   int changes = 0;
   int enters = 0;
   model.onChange = [&] { ++changes; };
-  model.onEnter = [&] { ++enters; };
+  model.onEnter = [&] {
+    ++enters;
+    model.selectAll();
+  };
   QLineEdit* widget = place(EditView::create(model, window_.get()));
   showWindow();
 
@@ -131,6 +134,9 @@ TEST_F(ControlViewsTest, LineEditMirrorsTextAndLimitsTypingOnly) {
   EXPECT_EQ(widget->text(), "ABCDEFGHI");
   QTest::keyClick(widget, Qt::Key_Return);
   EXPECT_EQ(enters, 1);
+  EXPECT_EQ(widget->selectedText(), "ABCDEFGHI");
+  QTest::keyClicks(widget, "Z");
+  EXPECT_EQ(model.text(), "Z") << "typing replaces the selected text";
 
   const int typed = changes;
   model.setText("A longer text from the program");

@@ -88,6 +88,21 @@ TEST(Controls, EditLimitsTypingButNotTheProgram) {
   EXPECT_EQ(calId.text(), "longer than nine characters");
 }
 
+TEST(Controls, EditSelectionLastsUntilANewText) {
+  Edit calId(1035);
+  calId.setText("OX3-1");
+  int selections = 0;
+  calId.observe([&](Change change) { selections += change == Change::Selection; });
+  calId.selectAll();
+  EXPECT_TRUE(calId.isAllSelected());
+  EXPECT_EQ(selections, 1);
+  calId.type("OX3-2");
+  EXPECT_FALSE(calId.isAllSelected());
+  calId.selectAll();
+  calId.setText("OX3-3");
+  EXPECT_FALSE(calId.isAllSelected());
+}
+
 TEST(Controls, AppendTellsOnlyTheNewPiece) {
   Edit log(1012);
   Watcher watcher(log);

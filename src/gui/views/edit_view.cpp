@@ -30,6 +30,7 @@ EditView::EditView(Edit& model, QLineEdit& widget) : TypedControlView(model, wid
 
 void EditView::mirror(Change change) {
   if (change == Change::State) widget_.setReadOnly(model_.isReadOnly());
+  if (change == Change::Selection && model_.isAllSelected()) widget_.selectAll();
   if (change != Change::State && change != Change::Text && change != Change::Appended) return;
   const QString text = QString::fromStdString(model_.text());
   // The limit holds for typing only: text the program wrote stays whole.
