@@ -313,15 +313,18 @@ void Ccalib::whiteRowToggled(int row) {
 }
 
 // The gains of the selected row come into the Manual boxes and spins. A cell without a number
-// (a row not yet calibrated, or cleared) leaves its spin where it was.
+// (a row not yet calibrated, or cleared) leaves its spin where it was, and its box shows the
+// spin's value, which is what a gain step sends for that channel.
 void Ccalib::whiteRowSelected(int row) {
   selectedRow = static_cast<std::uint8_t>(row);
   const auto& list = controls_.get<ListView>(kWhiteList);
   for (int channel = 0; channel < 3; ++channel) {
     const std::string cell = list.itemText(row, kWhiteRedColumn + channel);
-    controls_.get<Edit>(kGains[channel].box).setText(cell);
     auto& spin = controls_.get<Spin>(kGains[channel].spin);
-    if (auto value = ScanInt(cell)) spin.setPosition(*value);
+    const auto value = ScanInt(cell);
+    if (value) spin.setPosition(*value);
+    controls_.get<Edit>(kGains[channel].box)
+        .setText(value ? cell : std::to_string(spin.position()));
     spin.setEnabled(true);
     controls_.control(kGains[channel].box).setEnabled(true);
   }

@@ -46,7 +46,6 @@ void selectText(ComboBox& list, std::string_view text) {
 }  // namespace
 
 int MatchListEntry(const std::vector<std::string>& entries, const std::string& text) {
-  if (text.empty()) return -1;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (equalNoCase(entries[i], text)) return static_cast<int>(i);
   }
@@ -248,7 +247,10 @@ void Setup::LockConnectionControls(bool locked) {
 
 void Setup::EnableSetupControls(bool enable) {
   auto& c = controls_;
-  for (int id : {kPattern, kRedSpin, kGreenSpin, kBlueSpin}) c.control(id).setEnabled(enable);
+  c.control(kPattern).setEnabled(enable);
+  // The colour spins only with "Full Color": a spin step redraws the chosen pattern.
+  const bool fullColor = enable && patternIndex() == kFullColorPattern;
+  for (const auto& colorSpin : kColorSpins) c.control(colorSpin.spin).setEnabled(fullColor);
   for (int id : kOperationalControls) c.control(id).setEnabled(enable);
 }
 

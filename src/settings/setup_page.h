@@ -73,7 +73,7 @@ class Setup {
 };
 
 // The list entry a stored text selects: the entry equal to it (case aside), else the first entry
-// that begins with it; -1 for an empty text or no match.
+// that begins with it (so an empty text selects the first entry); -1 for no match.
 int MatchListEntry(const std::vector<std::string>& entries, const std::string& text);
 
 }  // namespace tintra

@@ -84,9 +84,11 @@ TEST_F(CalibrationPage, ManualGainsFollowTheSelectedRow) {
   EXPECT_EQ(box(kBacklight).text(), "100");
   EXPECT_EQ(drain(), (Commands{{2, 4}, {2, 4}, {2, 4}, {2, 5}}));
 
-  list(kWhiteList).clickRow(1);  // never calibrated: the spins stay
-  EXPECT_EQ(box(kRed).text(), "");
+  list(kWhiteList).clickRow(1);  // never calibrated: the spins stay, and the boxes show them
   EXPECT_EQ(spin(kRedSpin).position(), 200);
+  EXPECT_EQ(box(kRed).text(), "200");
+  EXPECT_EQ(box(kGreen).text(), "255");
+  EXPECT_EQ(box(kBlue).text(), "0");
 }
 
 TEST_F(CalibrationPage, WhiteRowTicksAndManualSave) {

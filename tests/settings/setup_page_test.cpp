@@ -60,11 +60,38 @@ TEST_F(SetupPage, FirstStartWritesTheDefaults) {
   EXPECT_EQ(list(kColorSpaceStep).selectedText(), "8");
 }
 
-TEST_F(SetupPage, FewerThanThreePortsLeaveThePortsUnselected) {
+TEST_F(SetupPage, FewerThanThreePortsLeaveThePortsUnselectedUntilTheNextStart) {
   start({"COM1"});
   EXPECT_EQ(list(kMonitorPort).selection(), -1);
   EXPECT_EQ(list(kMeterPort).selection(), -1);
   EXPECT_EQ(file().substr(0, 12), ">404\r\n\r\n\r\nCA");
+  // The empty lines just written begin every entry: the next start selects the first.
+  start({"COM1"});
+  EXPECT_EQ(list(kMonitorPort).selectedText(), "COM1");
+  EXPECT_EQ(list(kMeterPort).selectedText(), "COM1");
+}
+
+TEST(MatchListEntry, TakesTheEqualEntryElseTheFirstThatBeginsWithTheText) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> entries;
+    std::string text;
+    int expected;
+  };
+  const std::vector<std::string> ports = {"COM10", "COM1", "COM2"};
+  const Case cases[] = {
+      {"equal entry beats an earlier longer one", ports, "COM1", 1},
+      {"case does not matter", ports, "com2", 2},
+      {"first entry that begins with the text", ports, "COM", 0},
+      {"empty text selects the first entry", ports, "", 0},
+      {"no entry begins with the text", ports, "COM3", -1},
+      {"text longer than every entry", ports, "COM100", -1},
+      {"empty list", {}, "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MatchListEntry(c.entries, c.text), c.expected);
+  }
 }
 
 TEST_F(SetupPage, StoredSettingsComeBackAndCaLineSettingsFollowTheModel) {
@@ -235,6 +262,22 @@ TEST_F(SetupPage, ConnectionLocksAndUnlocks) {
   page->LockConnectionControls(true);
   EXPECT_TRUE(enabled(kCalFile)) << "a connected K-10 can change matrix";
   EXPECT_FALSE(enabled(kMeterPort));
+}
+
+TEST_F(SetupPage, ColourSpinsAreEnabledOnlyWithFullColor) {
+  start();
+  page->LockConnectionControls(true);
+  page->EnableSetupControls(true);  // as every Connect does
+  EXPECT_TRUE(enabled(kPattern));
+  for (int id : {kRedSpin, kGreenSpin, kBlueSpin, kRed}) EXPECT_FALSE(enabled(id)) << id;
+  spin(kRedSpin).spin(+1);
+  EXPECT_EQ(drain(), Commands{}) << "a disabled spin redraws no preset";
+
+  list(kPattern).selectText("Full Color");
+  page->EnableSetupControls(false);
+  EXPECT_FALSE(enabled(kRedSpin));
+  page->EnableSetupControls(true);
+  for (int id : {kRedSpin, kGreenSpin, kBlueSpin, kRed}) EXPECT_TRUE(enabled(id)) << id;
 }
 
 }  // namespace
