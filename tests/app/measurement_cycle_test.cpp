@@ -163,6 +163,22 @@ TEST_F(MeasurementCycle, SingleMeasurementWithoutAMeterIsRefused) {
   EXPECT_GE(framesWithin(3000), 5u) << "the idle watch goes on";
 }
 
+// The JETI driver clears meterPresent when its device is lost; a single measurement then ends.
+TEST_F(MeasurementCycle, SingleMeasurementEndsWhenTheMeterGoesAway) {
+  choose("JETI", "");
+  window->setupPage().controls().get<Button>(setup::kSearch).click();
+  loop.runFor(0);
+  clickConnect();
+  ASSERT_TRUE(loop.runUntil([this] { return readings > 0; }, 10'000));
+  mainButton(kContinuously).click();
+  loop.runFor(1000);
+  mainButton(kMeasure).click();
+  window->meters().state.meterPresent = false;
+  loop.runFor(5000);
+  EXPECT_EQ(mainButton(kMeasure).caption(), "Measure");
+  EXPECT_EQ(window->OperationCode, kIdle);
+}
+
 TEST_F(MeasurementCycle, IdentificationCompletesWhateverTheOperatorClicksMeanwhile) {
   choose("CA-310", sim::kSimCa310Port);
   clickConnect();
