@@ -26,7 +26,13 @@ TEST(TextFile, ReplacesWholeFilesOrNone) {
   std::stringstream text;
   text << file.rdbuf();
   EXPECT_EQ(text.str(), "second\r\n");
-  EXPECT_FALSE(std::filesystem::exists(dir / "report.txt.new"));
+  // Nothing is left beside it, and a file that happens to have a temporary-looking name stays.
+  std::ofstream(dir / "report.txt.new") << "someone else's";
+  ASSERT_TRUE(WriteWholeFile(path, "third\r\n"));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 2);
+  EXPECT_TRUE(std::filesystem::exists(dir / "report.txt.new"));
 
   EXPECT_FALSE(WriteWholeFile(dir / "no-such-folder" / "x.txt", "x"));
   EXPECT_FALSE(WriteWholeFile("", "x"));
