@@ -37,7 +37,7 @@ void CTintraDlg::OnCalibrationIdEnter() {
     return;
   }
   MonitorId = *id;
-  if (calib_) calib_->monitorId = MonitorId;
+  if (calib_) calib_->calibrationData.CalibrationId = MonitorId;
   if (!lamps_.monitorLit()) {
     env_.sound.play(kErrorSound, false);
     log_.LogLine(kLogSystem, "Monitor is not connected.");
@@ -94,6 +94,9 @@ bool CTintraDlg::PreTranslateMessage(int group, int value) {
           return true;
         case 7:
           showColorSpaceEntry(0);
+          return true;
+        case calib::kDataLoadedCommand:
+          controls_.get<Edit>(kCalibrationId).setText(calib_->calibrationData.CalibrationId);
           return true;
         case 12: {
           // New targets at the new luminance; the operator's ticks stay as the list shows them.

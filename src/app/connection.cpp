@@ -121,7 +121,7 @@ void CTintraDlg::IdentifyMonitorStep() {
     case 3:
       if (auto id = DecodeCalibrationIdReply(ReadMonitorReply(link))) {
         MonitorId = *id;
-        calib_->monitorId = *id;
+        calib_->calibrationData.CalibrationId = *id;
         controls_.get<Edit>(kCalibrationId).setText(*id);
         log_.LogLine(kLogSystem, "Calibration ID=" + *id);
       }

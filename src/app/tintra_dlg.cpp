@@ -113,7 +113,7 @@ void CTintraDlg::createControls() {
 void CTintraDlg::createPages() {
   measure_ = std::make_unique<CMeasure>(env_.loop);
   measure_->OnInitDialog();
-  calib_ = std::make_unique<Ccalib>(env_.loop);
+  calib_ = std::make_unique<Ccalib>(env_.loop, env_.prompts);
   calib_->OnInitDialog();
   calib_->resetColorSpaceResults = [this] { colorSpaceResults_.Reset(); };
   setup_ = std::make_unique<Setup>(env_.loop, env_.prompts, env_.portNames, env_.startDirectory,

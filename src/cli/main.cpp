@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/cal2_command.h"
 #include "cli/color_command.h"
 #include "cli/measure_command.h"
 #include "cli/ports_command.h"
@@ -16,6 +17,7 @@ constexpr const char* kUsage =
     "Usage: tintra-cli <command> [options]\n"
     "\n"
     "Commands:\n"
+    "  cal2         what a calibration data file loads: show FILE [--json], check FILE\n"
     "  color        colorimetry calculator: xy, xyz, cct, level (try: color --help)\n"
     "  measure      connect, print the log and readings, disconnect (try: measure --help)\n"
     "  ports        the serial ports the program offers [--port PATH]...\n"
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::vector<std::string_view> args(argv + std::min(argc, 2), argv + argc);
+  if (command == "cal2") return tintra::cli::RunCal2Command(args, std::cout, std::cerr);
   if (command == "color") return tintra::cli::RunColorCommand(args, std::cout, std::cerr);
   if (command == "measure") return tintra::cli::RunMeasureCommand(args, std::cout, std::cerr);
   if (command == "ports") return tintra::cli::RunPortsCommand(args, std::cout, std::cerr);

@@ -77,5 +77,9 @@ inline constexpr int kLuminanceCommand = 12;
 inline constexpr int kSaveGainsGroup = 4;
 inline constexpr int kWhiteRowGroup = 5;
 inline constexpr int kWhiteRowTicked = 0x80;
+inline constexpr int kCopyDataCommand = 10;
+inline constexpr int kDataLoadedCommand = 11;
+// `tickedRows` has a bit for each of this many rows.
+inline constexpr int kMaxTickedRows = 32;
 
 }  // namespace tintra::calib

@@ -169,6 +169,11 @@ void Ccalib::wireHandlers() {
     post(kCalibrationGroup, kColorSpaceClearCommand);
   };
   c.get<Button>(kCalibrate).onClick = [this] { calibrateClicked(); };
+  c.get<Button>(kSaveTarget).onClick = [this] { SaveTargets(); };
+  c.get<Button>(kLoadTarget).onClick = [this] { LoadTargets(); };
+  c.get<Button>(kLoadData).onClick = [this] { LoadCalibrationData(); };
+  c.get<Button>(kSaveData).onClick = [this] { SaveCalibrationData(); };
+  c.get<Button>(kCopyData).onClick = [this] { CopyCalibrationData(); };
 }
 
 int Ccalib::manualGain(int channel) const {
@@ -307,6 +312,7 @@ void Ccalib::RefreshColorSpaceOptions() {
 
 void Ccalib::whiteRowToggled(int row) {
   const bool ticked = controls_.get<ListView>(kWhiteList).isRowChecked(row);
+  if (row < 0 || row >= kMaxTickedRows) return;
   const std::uint32_t bit = 1u << row;
   tickedRows = ticked ? tickedRows | bit : tickedRows & ~bit;
   post(kWhiteRowGroup, ticked ? row | kWhiteRowTicked : row);

@@ -6,14 +6,16 @@
 #include <functional>
 #include <string>
 
+#include "files/calibration_data.h"
 #include "platform/controls.h"
 #include "platform/event_loop.h"
+#include "platform/prompts.h"
 
 namespace tintra {
 
 class Ccalib {
  public:
-  explicit Ccalib(EventLoop& poster) : poster_(poster) {}
+  Ccalib(EventLoop& poster, Prompts& prompts) : poster_(poster), prompts_(prompts) {}
 
   void OnInitDialog();
   void EnableOnConnect(bool enable);
@@ -21,6 +23,15 @@ class Ccalib {
   // Blanks the result columns of the white-point list; the targets stay.
   void ClearWhiteResults();
   void RefreshColorSpaceOptions();
+
+  // The file buttons: calibration data (".cal2", also saved logs) and white-point targets.
+  void SaveCalibrationData();
+  void LoadCalibrationData();
+  // Confirms, checks the loaded gamma table, sets up the progress bar and asks the main window
+  // to copy the loaded data into the monitor.
+  void CopyCalibrationData();
+  void SaveTargets();
+  void LoadTargets();
 
   ControlSet& controls() { return controls_; }
   const ControlSet& controls() const { return controls_; }
@@ -51,7 +62,7 @@ class Ccalib {
   std::uint8_t selectedRow = 0;
   // Until the monitor reports its level, the panel's full backlight is assumed.
   std::int8_t backlightLevel = 100;
-  std::string monitorId;  // the copy kept for the calibration data file
+  CalibrationData calibrationData;
 
  private:
   void createControls();
@@ -71,6 +82,7 @@ class Ccalib {
 
   ControlSet controls_;
   EventLoop& poster_;
+  Prompts& prompts_;
 };
 
 }  // namespace tintra

@@ -165,7 +165,7 @@ TEST_F(CommandRouting, CalibrationIdHoldsWhatTheMonitorStores) {
     box.pressEnter();
     loop.runFor(100);
     EXPECT_EQ(window->MonitorId, c.id);
-    EXPECT_EQ(calib().monitorId, c.id);
+    EXPECT_EQ(calib().calibrationData.CalibrationId, c.id);
     EXPECT_EQ(bench.monitor().calibrationId(), c.eeprom);
     const bool refused = logText().find(kCalibrationIdCharactersMessage) != std::string::npos;
     EXPECT_EQ(refused, logText().find("Changed Monitor ID") == std::string::npos);

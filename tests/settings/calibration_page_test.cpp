@@ -16,7 +16,7 @@ using Commands = std::vector<std::pair<int, int>>;
 
 class CalibrationPage : public ::testing::Test {
  protected:
-  CalibrationPage() : page(loop) {
+  CalibrationPage() : page(loop, prompts) {
     loop.setCommandHandler([this](int group, int value) { posted.emplace_back(group, value); });
     page.OnInitDialog();
     page.resetColorSpaceResults = [this] { ++resets; };
@@ -42,6 +42,7 @@ class CalibrationPage : public ::testing::Test {
   bool enabled(int id) { return page.controls().control(id).isEnabled(); }
 
   VirtualEventLoop loop;
+  ScriptedPrompts prompts;
   Ccalib page;
   Commands posted;
   int resets = 0;

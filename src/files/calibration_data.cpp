@@ -1,0 +1,26 @@
+#include "files/calibration_data.h"
+
+namespace tintra {
+
+namespace {
+constexpr std::size_t kCalibrationIdLength = 9;
+}
+
+void ApplyCalibrationFile(CalibrationData& data, const CalibrationFileContents& contents,
+                          std::string_view fileStem) {
+  data.CalibrationId = LeadingCharacters(fileStem, kCalibrationIdLength);
+  static_cast<CalibrationTables&>(data) = contents.tables;
+  if (contents.backlight) data.BacklightValue = *contents.backlight;
+}
+
+std::string LeadingCharacters(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t taken = 0; end < text.size() && taken < count; ++taken) {
+    ++end;
+    // Continuation bytes (10xxxxxx) belong to the character before them.
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  return std::string(text.substr(0, end));
+}
+
+}  // namespace tintra

@@ -1,0 +1,42 @@
+// Splitting a program text file into lines the way its readers take them, and telling text
+// from binary.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/text_file.h"
+
+namespace tintra {
+
+// Far beyond any file the readers take (a calibration data file, a saved log, targets); a bigger
+// file is refused rather than read into memory.
+inline constexpr std::size_t kMaxTextFileBytes = 16 * 1024 * 1024;
+
+// A line holds at most this many bytes; the rest of a longer line is read as the next line.
+inline constexpr std::size_t kFileLineLimit = 499;
+
+// The lines of `bytes`, each without its LF or CR LF end. A final line without an end counts.
+std::vector<std::string_view> SplitFileLines(std::string_view bytes);
+
+// True when `bytes` holds a control byte that no text file of the program has (NUL, the
+// end-of-file mark and the like): the file is then not taken as text.
+bool LooksBinary(std::string_view bytes);
+
+// `text` cut at every `separator`.
+std::vector<std::string_view> SplitAt(std::string_view text, char separator);
+
+// `parse` applied to the whole file at `path`: nullopt when the file cannot be opened, `tooLarge`
+// when it holds more than kMaxTextFileBytes.
+template <class Result>
+std::optional<Result> ParseFileAt(const std::filesystem::path& path,
+                                  Result (*parse)(std::string_view), Result tooLarge) {
+  FileBytes file = ReadWholeFile(path, kMaxTextFileBytes);
+  if (file.status == FileBytes::Status::Unreadable) return std::nullopt;
+  if (file.status == FileBytes::Status::TooLarge) return tooLarge;
+  return parse(file.bytes);
+}
+
+}  // namespace tintra

@@ -1,0 +1,54 @@
+#include "files/reader_properties.h"
+
+#include <algorithm>
+
+#include "files/calibration_file_reader.h"
+#include "files/calibration_file_writer.h"
+#include "files/text_lines.h"
+#include "files/white_target_file.h"
+
+namespace tintra {
+
+std::string CheckCalibrationFileReader(std::string_view bytes) {
+  const CalibrationFileRead read = ReadCalibrationFile(bytes);
+  if (!read.contents) return read.problem.empty() ? "refused without a reason" : "";
+  if (!read.problem.empty()) return "accepted with a problem: " + read.problem;
+  CalibrationData data;
+  ApplyCalibrationFile(data, *read.contents, "fuzz");
+  const std::string backlight =
+      read.contents->backlight ? std::to_string(*read.contents->backlight) : std::string();
+  const CalibrationFileRead again = ReadCalibrationFile(FormatCalibrationFile(data, backlight));
+  if (!again.contents) return "a saved file is refused: " + again.problem;
+  if (again.contents->backlight != read.contents->backlight) return "the backlight changed";
+  const CalibrationTables& first = read.contents->tables;
+  const CalibrationTables& second = again.contents->tables;
+  for (int space : kStoredColorSpaces) {
+    if (first.GammaTables[space] != second.GammaTables[space]) return "a gamma table changed";
+    for (int row : kStoredWhiteRows) {
+      if (first.WhiteGainTable[space][row] != second.WhiteGainTable[space][row])
+        return "a gain changed";
+    }
+  }
+  return "";
+}
+
+std::string CheckTargetFileReader(std::string_view bytes) {
+  const TargetFileRead read = ReadTargetFile(bytes);
+  if (!read.rows) return read.problem.empty() ? "refused without a reason" : "";
+  const auto& rows = *read.rows;
+  if (rows.empty() || rows.size() > kMaxTargetRows) return "a row count the list cannot hold";
+  // A saved line is its four cells and ", "; one longer than a line can be would read in pieces.
+  const bool savedLinesFit = std::all_of(rows.begin(), rows.end(), [](const TargetRow& row) {
+    return row[0].size() + row[1].size() + row[2].size() + row[3].size() + 5 <= kFileLineLimit;
+  });
+  if (!savedLinesFit) return "";
+  const TargetFileRead again = ReadTargetFile(FormatTargetFile(rows));
+  if (!again.rows) return "a saved file is refused: " + again.problem;
+  const std::size_t saved = std::min<std::size_t>(rows.size(), kTargetFileRows);
+  if (!std::equal(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(saved),
+                  again.rows->begin(), again.rows->end()))
+    return "the saved rows read back differently";
+  return "";
+}
+
+}  // namespace tintra

@@ -1,0 +1,16 @@
+// What must hold for any input to the file readers; checked by the fuzzers and by the replay of
+// their corpus in the suite.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tintra {
+
+// Each returns an empty text when the property holds, otherwise what went wrong.
+// A refused calibration file says why; an accepted one saves and loads back to the same tables.
+std::string CheckCalibrationFileReader(std::string_view bytes);
+// A refused target file says why; an accepted one has 1 to 32 rows that save and load back.
+std::string CheckTargetFileReader(std::string_view bytes);
+
+}  // namespace tintra
