@@ -27,7 +27,8 @@ constexpr const char* kUsage =
     "  --monitor PATH        where to link the monitor's terminal\n"
     "  --meter PATH          where to link the meter's terminal\n"
     "  --meter-model MODEL   CA-210, CA-310, CA-410 or K-10\n"
-    "  --seed N              seed of the measurement noise (default 1)\n"
+    "  --seed N              seed of the measurement noise and warm-up (default 1)\n"
+    "  --panel TRAIT         bright, crushed-black or warm (switched on long ago); repeatable\n"
     "  --fault DEVICE:KIND[@SECONDS]\n"
     "                        switches a fault on, at once or SECONDS after the start; DEVICE\n"
     "                        is monitor or meter; KIND is silence, garbage, truncated, late,\n"
@@ -62,6 +63,7 @@ struct Options {
   std::string meterPath;
   std::string meterModel;
   std::uint32_t seed = 1;
+  PanelTraits traits;
   std::vector<PlannedFault> faults;
   bool trace = false;
   bool help = false;
@@ -114,7 +116,7 @@ std::variant<Options, std::string> parseOptions(int argc, char** argv) {
       continue;
     }
     const bool takesValue = arg == "--monitor" || arg == "--meter" || arg == "--meter-model" ||
-                            arg == "--seed" || arg == "--fault";
+                            arg == "--seed" || arg == "--fault" || arg == "--panel";
     if (!takesValue) return "unknown option \"" + std::string(arg) + "\"";
     if (i + 1 >= argc) return std::string(arg) + " needs a value";
     const std::string value = argv[++i];
@@ -130,6 +132,9 @@ std::variant<Options, std::string> parseOptions(int argc, char** argv) {
       const auto seed = wholeNumber(value);
       if (!seed) return "--seed wants a whole number, not \"" + value + "\"";
       options.seed = static_cast<std::uint32_t>(*seed);
+    } else if (arg == "--panel") {
+      if (!ApplyPanelTrait(value, options.traits))
+        return "unknown panel trait \"" + value + "\" (" + kPanelTraitNames + ")";
     } else {
       auto fault = faultOf(value);
       if (auto* error = std::get_if<std::string>(&fault)) return *error;
@@ -164,7 +169,7 @@ void printLine(const std::string& line) {
 int serve(const Options& options) {
   RealTimeEventLoop loop;
   InProcessPortOpener unusedPorts;
-  SimulatedBench bench(loop, unusedPorts, options.seed);
+  SimulatedBench bench(loop, unusedPorts, options.seed, options.traits);
   const auto caModel = caModelNamed(options.meterModel);
   SerialMeter& meter = caModel ? static_cast<SerialMeter&>(bench.ca(*caModel)) : bench.k10();
   const PtyBridge::TraceSink trace = options.trace ? PtyBridge::TraceSink(printLine) : nullptr;

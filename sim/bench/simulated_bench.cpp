@@ -12,8 +12,9 @@ std::size_t indexOf(CaModel model) {
 }  // namespace
 
 // Each device draws its own noise, seeded from the bench's seed.
-SimulatedBench::SimulatedBench(EventLoop& loop, InProcessPortOpener& ports, std::uint32_t seed)
-    : panel_(loop, seed),
+SimulatedBench::SimulatedBench(EventLoop& loop, InProcessPortOpener& ports, std::uint32_t seed,
+                               PanelTraits traits)
+    : panel_(loop, seed, traits),
       monitor_(loop, panel_, seed + 1),
       k10_(loop, panel_, K10Identity{}, seed + 5),
       jeti_(loop, panel_, {{21604, 1187}}, seed + 6),

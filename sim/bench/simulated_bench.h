@@ -26,9 +26,11 @@ inline constexpr const char* kSimK10Port = "SIM K-10";
 
 class SimulatedBench {
  public:
-  // Builds the bench on `loop` (virtual or real time); `seed` makes its noise repeatable. The
-  // devices' serial wires are attached to `ports` under the names above.
-  SimulatedBench(EventLoop& loop, InProcessPortOpener& ports, std::uint32_t seed = 1);
+  // Builds the bench on `loop` (virtual or real time) with the panel switched on now; `seed`
+  // makes its noise and warm-up repeatable. The devices' serial wires are attached to `ports`
+  // under the names above.
+  SimulatedBench(EventLoop& loop, InProcessPortOpener& ports, std::uint32_t seed = 1,
+                 PanelTraits traits = {});
   SimulatedBench(const SimulatedBench&) = delete;
   SimulatedBench& operator=(const SimulatedBench&) = delete;
 

@@ -47,9 +47,4 @@ Matrix3 MatrixFromPrimaries(const std::array<Chromaticity, 3>& primaries, const 
   return columns;
 }
 
-Chromaticity PrimaryOf(const Matrix3& m, int column) {
-  const double sum = m[0][column] + m[1][column] + m[2][column];
-  return {m[0][column] / sum, m[1][column] / sum};
-}
-
 }  // namespace tintra::sim

@@ -15,7 +15,5 @@ Matrix3 Multiply(const Matrix3& a, const Matrix3& b);
 Matrix3 Inverse(const Matrix3& m);
 // RGB → XYZ whose columns have the primaries' chromaticities and sum to `white` (XYZ).
 Matrix3 MatrixFromPrimaries(const std::array<Chromaticity, 3>& primaries, const Vector3& white);
-// The chromaticity of column `column` of an RGB → XYZ matrix.
-Chromaticity PrimaryOf(const Matrix3& m, int column);
 
 }  // namespace tintra::sim

@@ -33,12 +33,18 @@ Xyz plus(const Xyz& a, const Xyz& b, double scaleB = 1.0) {
 
 }  // namespace
 
-Panel::Panel(const EventLoop& clock, std::uint32_t seed, PanelCalibration calibration)
-    : clock_(clock), noise_(seed), calibration_(std::move(calibration)) {}
+Panel::Panel(const EventLoop& clock, std::uint32_t seed, PanelTraits traits,
+             PanelCalibration calibration)
+    : clock_(clock),
+      traits_(traits),
+      warmUp_(seed, traits.coldStart),
+      switchedOnAt_(clock.now()),
+      noise_(seed),
+      calibration_(std::move(calibration)) {}
 
 PanelLight::Settings Panel::lightSettings() const {
-  return {&calibration_,       colorSpace_,       preset_,
-          processingDisabled_, gammaMeasurement_, nativeGains_};
+  return {&calibration_,     colorSpace_,  preset_, processingDisabled_,
+          gammaMeasurement_, nativeGains_, traits_, warmUp_.after(clock_.now() - switchedOnAt_)};
 }
 
 Xyz Panel::steadyLight() const {

@@ -9,6 +9,8 @@
 #include "sim/panel/factory_calibration.h"
 #include "sim/panel/panel_calibration.h"
 #include "sim/panel/panel_light.h"
+#include "sim/panel/panel_traits.h"
+#include "sim/panel/warm_up.h"
 #include "sim/probe_light.h"
 
 namespace tintra::sim {
@@ -23,7 +25,8 @@ enum class PictureSource {
 
 class Panel final : public ProbeLight {
  public:
-  explicit Panel(const EventLoop& clock, std::uint32_t seed = 1,
+  // Switched on now; `seed` draws the unit's noise and warm-up.
+  explicit Panel(const EventLoop& clock, std::uint32_t seed = 1, PanelTraits traits = {},
                  PanelCalibration calibration = FactoryCalibration());
 
   // The light at the probe now: the settled picture plus the residue of the last change and the
@@ -62,6 +65,7 @@ class Panel final : public ProbeLight {
   // Writes entries `start`… of the upload colour space's gamma table.
   void writeGammaTable(int start, std::span<const std::uint16_t> values);
 
+  const PanelTraits& traits() const { return traits_; }
   int colorSpace() const { return colorSpace_; }
   int gammaUploadColorSpace() const { return gammaUploadSpace_; }
   bool gammaMeasurement() const { return gammaMeasurement_; }
@@ -81,6 +85,9 @@ class Panel final : public ProbeLight {
   PanelLight::Settings lightSettings() const;
 
   const EventLoop& clock_;
+  PanelTraits traits_;
+  WarmUp warmUp_;
+  Millis switchedOnAt_;
   PanelLight light_;
   std::mt19937 noise_;
   PanelCalibration calibration_;

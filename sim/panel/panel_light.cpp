@@ -30,6 +30,12 @@ GammaCorrection correctionOf(const PanelCalibration& calibration, int colorSpace
   return table ? GammaCorrection(*table, panelGamma) : GammaCorrection(panelGamma);
 }
 
+// A black level set too low swallows the lowest drives.
+double afterBlackLevel(double drive, double crushedBlack) {
+  if (crushedBlack <= 0.0) return drive;
+  return std::max(0.0, (drive - crushedBlack) / (1.0 - crushedBlack));
+}
+
 }  // namespace
 
 PanelLight::PanelLight() {
@@ -37,40 +43,54 @@ PanelLight::PanelLight() {
     conversions_[space] = ConversionMatrix(space);
 }
 
-std::array<double, 3> PanelLight::channelLight(const RgbLevel& level,
-                                               const Settings& settings) const {
+std::array<double, 3> PanelLight::processedDrive(const RgbLevel& level,
+                                                 const Settings& settings) const {
   const Vector3 code{level.red, level.green, level.blue};
-  std::array<double, 3> light{};
-  // Gains scale each sub-pixel's light; with processing disabled only the native gains apply.
+  std::array<double, 3> drive{};
+  // Bypassed processing, and the gamma measurement, drive the sub-pixels with the codes as
+  // they come.
   if (settings.processingDisabled || settings.gammaMeasurement) {
-    const Vector3 gains =
-        settings.processingDisabled
-            ? gainsOf(settings.nativeGains)
-            : gainsOf(settings.calibration->whiteGains[settings.colorSpace][settings.preset]);
-    for (int c = 0; c < 3; ++c) light[c] = gains[c] * SubpixelLight(c, code[c]);
-    return light;
+    for (int c = 0; c < 3; ++c) drive[c] = std::clamp(code[c], 0.0, 1.0);
+    return drive;
   }
   const PanelCalibration& calibration = *settings.calibration;
   const double gamma = targetGamma(calibration);
   Vector3 linear{};
   for (int c = 0; c < 3; ++c) linear[c] = std::pow(std::clamp(code[c], 0.0, 1.0), gamma);
   linear = Multiply(conversions_[settings.colorSpace], linear);
-  const Vector3 gains = gainsOf(calibration.whiteGains[settings.colorSpace][settings.preset]);
   const GammaCorrection correction = correctionOf(calibration, settings.colorSpace);
-  for (int c = 0; c < 3; ++c)
-    light[c] = gains[c] * SubpixelLight(c, correction.driveFor(std::clamp(linear[c], 0.0, 1.0)));
+  for (int c = 0; c < 3; ++c) drive[c] = correction.driveFor(std::clamp(linear[c], 0.0, 1.0));
+  return drive;
+}
+
+// The white gains scale the drive signal that leaves the processing, as the monitor's white
+// balance does ahead of the panel's column drivers: light follows a gain roughly to the power
+// of the panel's exponent, so a gain step moves a dim white less than a linear gain would.
+std::array<double, 3> PanelLight::channelLight(const RgbLevel& level,
+                                               const Settings& settings) const {
+  const Vector3 gains =
+      settings.processingDisabled
+          ? gainsOf(settings.nativeGains)
+          : gainsOf(settings.calibration->whiteGains[settings.colorSpace][settings.preset]);
+  const auto drive = processedDrive(level, settings);
+  std::array<double, 3> light{};
+  for (int c = 0; c < 3; ++c) {
+    const double cellDrive = afterBlackLevel(drive[c] * gains[c], settings.traits.crushedBlack);
+    light[c] = settings.warmUp.channelScale[c] *
+               SubpixelLight(c, cellDrive, settings.warmUp.exponentShift);
+  }
   return light;
 }
 
 Xyz PanelLight::lightOf(const RgbLevel& level, const Settings& settings) const {
   const auto light = channelLight(level, settings);
-  const double backlight = BacklightScale(settings.calibration->backlight);
+  const double scale = BacklightScale(settings.calibration->backlight) *
+                       settings.traits.peakLuminance / kPeakWhiteLuminance;
   const Matrix3& native = NativeMatrix();
   const Vector3 xyz = Multiply(native, Vector3{light[0], light[1], light[2]});
   // Leakage through a closed cell: a dim copy of the native white, whatever the picture.
   const Vector3 black = Multiply(native, Vector3{kBlackFraction, kBlackFraction, kBlackFraction});
-  return {(xyz[0] + black[0]) * backlight, (xyz[1] + black[1]) * backlight,
-          (xyz[2] + black[2]) * backlight};
+  return {(xyz[0] + black[0]) * scale, (xyz[1] + black[1]) * scale, (xyz[2] + black[2]) * scale};
 }
 
 }  // namespace tintra::sim

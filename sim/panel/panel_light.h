@@ -5,6 +5,8 @@
 
 #include "color/colorimetric_data.h"
 #include "sim/panel/panel_calibration.h"
+#include "sim/panel/panel_traits.h"
+#include "sim/panel/warm_up.h"
 #include "sim/probe_light.h"
 
 namespace tintra::sim {
@@ -25,6 +27,8 @@ class PanelLight {
     bool processingDisabled = false;
     bool gammaMeasurement = false;
     RgbGains nativeGains{};
+    PanelTraits traits{};
+    WarmUpState warmUp{};
   };
 
   PanelLight();
@@ -33,7 +37,9 @@ class PanelLight {
   Xyz lightOf(const RgbLevel& level, const Settings& settings) const;
 
  private:
-  // Linear channel light 0…1 (before black) that the processing asks of each sub-pixel.
+  // Drive 0…1 of each sub-pixel after the colour processing, before the white gains.
+  std::array<double, 3> processedDrive(const RgbLevel& level, const Settings& settings) const;
+  // Light 0…1 of full that each sub-pixel gives (before black and backlight).
   std::array<double, 3> channelLight(const RgbLevel& level, const Settings& settings) const;
 
   std::array<Matrix3, kPanelColorSpaceCount> conversions_;  // [0] is the identity

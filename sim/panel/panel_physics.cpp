@@ -17,11 +17,19 @@ const Matrix3& NativeMatrix() {
   return matrix;
 }
 
-double SubpixelLight(int channel, double drive) {
-  const auto [exponent, toe] = kToneCurves[channel];
+double SubpixelLight(int channel, double drive, double exponentShift) {
+  const double exponent = kToneCurves[channel].exponent + exponentShift;
+  const double toe = kToneCurves[channel].toe;
   const double floor = std::pow(toe / (1.0 + toe), exponent);
   const double lifted = std::pow((std::clamp(drive, 0.0, 1.0) + toe) / (1.0 + toe), exponent);
   return (lifted - floor) / (1.0 - floor);
+}
+
+double SubpixelDrive(int channel, double light) {
+  const auto [exponent, toe] = kToneCurves[channel];
+  const double floor = std::pow(toe / (1.0 + toe), exponent);
+  const double lifted = std::clamp(light, 0.0, 1.0) * (1.0 - floor) + floor;
+  return std::pow(lifted, 1.0 / exponent) * (1.0 + toe) - toe;
 }
 
 double BacklightScale(int level) {

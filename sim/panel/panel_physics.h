@@ -38,8 +38,11 @@ inline constexpr std::array<ToneCurve, 3> kToneCurves{{
 
 // RGB (each 0…1 of full-drive light) → XYZ in cd/m² at backlight 100.
 const Matrix3& NativeMatrix();
-// Light of sub-pixel `channel` (0 red, 1 green, 2 blue) at drive 0…1, as a fraction of full.
-double SubpixelLight(int channel, double drive);
+// Light of sub-pixel `channel` (0 red, 1 green, 2 blue) at drive 0…1, as a fraction of full;
+// `exponentShift` is added to the channel's exponent (a cell away from its working temperature).
+double SubpixelLight(int channel, double drive, double exponentShift = 0.0);
+// The drive 0…1 at which a settled sub-pixel gives `light` (0…1 of full): SubpixelLight's inverse.
+double SubpixelDrive(int channel, double light);
 // Luminance scale of a backlight level 0…100.
 double BacklightScale(int level);
 

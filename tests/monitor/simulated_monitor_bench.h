@@ -14,7 +14,9 @@ namespace tintra {
 struct SimulatedMonitorBench {
   SimulatedMonitorBench(VirtualEventLoop& loop, std::uint32_t seed,
                         sim::MonitorIdentity identity = {})
-      : panel(loop, seed),
+      // Warm units: two monitors show the same light for the same colour data only once both
+      // have settled.
+      : panel(loop, seed, sim::PanelTraits{.coldStart = false}),
         device(loop, panel, seed, std::move(identity)),
         monitor{link, loop, log} {
     opener.attach("SIM Monitor", device.wire());

@@ -32,7 +32,9 @@ class PanelTest : public ::testing::Test {
   }
 
   VirtualEventLoop loop;
-  Panel panel{loop, 3};
+  // At its working temperature: these tests look at everything but the warm-up.
+  static constexpr PanelTraits kWarm{.coldStart = false};
+  Panel panel{loop, 3, kWarm};
 };
 
 TEST_F(PanelTest, BacklightScalesTheNativeWhite) {
@@ -101,7 +103,9 @@ TEST_F(PanelTest, ColourSpacesEmulateTheirPrimaries) {
       {1, 255, 0, 0, 0.640, 0.330, 0.008},
       {1, 0, 255, 0, 0.300, 0.600, 0.008},
       {1, 0, 0, 255, 0.150, 0.060, 0.008},
-      {2, 255, 0, 0, 0.630, 0.340, 0.008},
+      // Before a gamma table is uploaded the untabled tone response tints what the other
+      // channels add to a primary.
+      {2, 255, 0, 0, 0.630, 0.340, 0.010},
       {3, 0, 255, 0, 0.290, 0.600, 0.008},
       {5, 255, 0, 0, 0.680, 0.320, 0.008},
       {5, 0, 0, 255, 0.150, 0.060, 0.008},
@@ -220,10 +224,10 @@ TEST_F(PanelTest, LightSettlesAfterAChangeAndCarriesSeededNoise) {
   EXPECT_GT(std::sqrt(spread), 0.0002 * target);
   EXPECT_LT(std::sqrt(spread), 0.003 * target);
 
-  Panel twin(loop, 3), other(loop, 4);
+  Panel twin(loop, 3, kWarm), other(loop, 4, kWarm);
   for (auto* p : {&twin, &other}) p->drawFullField(255, 255, 255);
   loop.runFor(2000);
-  Panel again(loop, 3);
+  Panel again(loop, 3, kWarm);
   again.drawFullField(255, 255, 255);
   loop.runFor(2000);
   const double first = twin.measure().Y;

@@ -60,7 +60,7 @@ TEST_F(TintraSimProgram, ServesMonitorAndMeterUntilTerminated) {
        {38400, 7, kTwoStopBits, kEvenParity},
        "COM,1\n",
        "OK00\r\n"},
-      {{"--meter-model", "K-10", "--seed", "9"},
+      {{"--meter-model", "K-10", "--seed", "9", "--panel", "bright", "--panel", "warm"},
        {9600, 8, kOneStopBit, kNoParity},
        "P0\r",
        "P0K-10-A 100234567V2\r"},
@@ -106,6 +106,7 @@ TEST_F(TintraSimProgram, RejectsBadArgumentsWithOneLine) {
       {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--fault", "panel:late"},
       {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--fault", "meter:late@"},
       {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--colour"},
+      {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--panel", "shiny"},
       {"--monitor"},
   };
   for (const auto& args : cases) {
