@@ -69,6 +69,9 @@ bool CTintraDlg::PreTranslateMessage(int group, int value) {
   switch (group) {
     case kCalibrationGroup:
       switch (value) {
+        case calib::kCalibrateCommand:
+          StartOrStopCalibration();
+          return true;
         case 3:
           if (!requireBoth()) return false;
           OperationCode = kReadRgbGains;
@@ -94,6 +97,11 @@ bool CTintraDlg::PreTranslateMessage(int group, int value) {
           return true;
         case 7:
           showColorSpaceEntry(0);
+          return true;
+        case calib::kCopyDataCommand:
+          // The copy procedure comes with the data-copy timer; until then nothing pretends to copy.
+          if (!requireMonitor()) return false;
+          log_.LogLine(kLogSystem, "Copying calibration data is not available.");
           return true;
         case calib::kDataLoadedCommand:
           controls_.get<Edit>(kCalibrationId).setText(calib_->calibrationData.CalibrationId);

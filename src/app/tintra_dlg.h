@@ -82,6 +82,8 @@ class CTintraDlg {
   void SetControlsEnabled(bool enable, int mode);
   // A procedure's step, run at each completion tick while OperationCode names it.
   void RegisterStep(int operationCode, std::function<void()> step);
+  // The Calibration page's "Calibrate"/"Stop": true when a run was started.
+  bool StartOrStopCalibration();
 
   // Commands posted by the pages and dialogs; true when handled here.
   bool PreTranslateMessage(int group, int value);
@@ -122,6 +124,8 @@ class CTintraDlg {
   int OperationCode = kIdle;
   std::uint32_t OperationStep = 0;
   std::int32_t ProgressCount = 0;
+  std::int32_t ProgressTotal = 0;  // steps planned for the whole calibration run
+  int GammaStepCount = 0;          // grey levels of the gamma calibration's ramp
   int probePosition = 0;
   // What the probe-position indicator shows: 0 blank, otherwise the position number.
   int shownProbePosition = 0;
@@ -163,6 +167,8 @@ class CTintraDlg {
   void completionTick();
   void dispatch();
   void registerOwnSteps();
+  void stopCalibration();
+  bool startCalibration(int operationCode, Millis firstRequest);
   void endSingleMeasurement();
   void autoSaveTick();
 

@@ -279,5 +279,14 @@ TEST_F(CommandRouting, DisconnectDuringAgingResetsItsButton) {
   EXPECT_EQ(window->OperationCode, kAging) << "a new run starts, none is stopped";
 }
 
+TEST_F(CommandRouting, LoadedCalibrationDataShowTheirIdAndTheCopyIsNotPretended) {
+  calib().calibrationData.CalibrationId = "Bench-Mon";
+  post(kCalibrationGroup, 11);
+  EXPECT_EQ(window->controls().get<Edit>(kCalibrationId).text(), "Bench-Mon");
+  post(kCalibrationGroup, 10);
+  EXPECT_NE(logText().find("SYS:Copying calibration data is not available.\n"), std::string::npos);
+  EXPECT_TRUE(sent().empty());
+}
+
 }  // namespace
 }  // namespace tintra

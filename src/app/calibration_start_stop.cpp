@@ -1,0 +1,136 @@
+// "Calibrate"/"Stop" of the Calibration page: the start of a calibration run, with its first
+// procedure and step total, and the stop of whatever procedure runs.
+#include "app/tintra_dlg.h"
+#include "calibration/calibration_plan.h"
+#include "monitor/monitor_commands.h"
+#include "settings/calibration_ids.h"
+
+namespace tintra {
+
+using namespace main_window;
+
+namespace {
+
+constexpr Millis kStopBacklightSettle = 100;
+constexpr Millis kExecutionSettle = 10;
+constexpr Millis kIdleAfterStop = 300;
+constexpr Millis kColorCalibrationFirstRequest = 1500;
+constexpr Millis kAdcFirstRequest = 1000;
+constexpr std::int32_t kAdcProgressTotal = 5;
+constexpr int kCentreProbePosition = 1;  // what the indicator shows for the screen's centre
+constexpr int kCalibrationLock = 2;      // SetControlsEnabled's mode while a calibration runs
+
+constexpr const char* kStoppedMessage = "Calibration stopped by user.";
+constexpr const char* kNothingTickedMessage = "Not checked any calibration taget.";
+constexpr const char* kUniformityMessage = "Not checked the uniformity.";
+constexpr const char* kColorSpaceStartMessage = "Start sRGB Calibration";
+
+int operationCodeOf(FirstCalibration first) {
+  switch (first) {
+    case FirstCalibration::Gamma:
+      return kStartGammaCalibration;
+    case FirstCalibration::ColorSpace:
+      return kCalibrateColorSpace;
+    case FirstCalibration::ColorTemperature:
+      break;
+  }
+  return kCalibrateColorTemperature;
+}
+
+const char* procedureName(int operationCode) {
+  switch (operationCode) {
+    case kCalibrateColorTemperature:
+      return "Color temperature calibration";
+    case kStartGammaCalibration:
+      return "Gamma calibration";
+    case kCalibrateColorSpace:
+      return "Color space calibration";
+    default:
+      return "ADC calibration";
+  }
+}
+
+}  // namespace
+
+bool CTintraDlg::StartOrStopCalibration() {
+  if (OperationCode != kIdle) {
+    stopCalibration();
+    return false;
+  }
+  // The probe marker away from the centre asks for a uniformity run, which has no measurement to
+  // make: as on the Measure page, nothing starts, rather than a run that waits for "Stop".
+  if (probePosition != 0) {
+    log_.LogLine(kLogSystem, kUniformityMessage);
+    return false;
+  }
+  const Ccalib& page = *calib_;
+  if (page.sourceMode == 1 || page.sourceMode == 2) {
+    ProgressTotal = kAdcProgressTotal;
+    return startCalibration(page.sourceMode == 1 ? kCalibrateAdcRgb : kCalibrateAdcYpbpr,
+                            kAdcFirstRequest);
+  }
+  int tickedRows = 0;
+  for (const WhiteTarget& row : whiteTargets_) tickedRows += row.ticked ? 1 : 0;
+  const CalibrationPlan plan = PlanColorCalibration({
+      .colorTemperatureSelected = page.colorTemperatureSelected,
+      .colorTemperatureCount = page.colorTemperatureCount,
+      .gammaSelected = page.gammaSelected,
+      .gammaStepCount = page.gammaStepCount(),
+      .colorSpaceSelected = page.colorSpaceSelected,
+      .colorSpaceCount = page.colorSpaceCount,
+      .tickedWhiteRows = tickedRows,
+  });
+  ProgressCount = 0;
+  probePosition = 0;
+  OperationStep = 0;
+  shownProbePosition = kCentreProbePosition;
+  measure_->currentColorSpace = 0;
+  if (page.gammaSelected) GammaStepCount = page.gammaStepCount();
+  ProgressTotal = plan.progressTotal;
+  const int code = operationCodeOf(plan.first);
+  if (code == kCalibrateColorSpace) log_.LogLine(kLogSystem, kColorSpaceStartMessage);
+  if (ProgressTotal == 0) {
+    log_.LogLine(kLogSystem, kNothingTickedMessage);
+    return false;
+  }
+  return startCalibration(code, kColorCalibrationFirstRequest);
+}
+
+// Hands the run to the dispatcher: the first request tick comes after `firstRequest`.
+bool CTintraDlg::startCalibration(int operationCode, Millis firstRequest) {
+  // A procedure not built in yet must not lock the page in a run that never moves.
+  if (!steps_.has(operationCode)) {
+    log_.LogLine(kLogSystem, std::string(procedureName(operationCode)) + " is not available.");
+    return false;
+  }
+  killTimers(kMeterSetupTimer, kCompletionTimer);
+  OperationCode = operationCode;
+  // The ADC calibration switches the monitor's input itself; only colour runs say they calibrate.
+  if (operationCode != kCalibrateAdcRgb && operationCode != kCalibrateAdcYpbpr)
+    send(MonitorCommand::CalibrationExecution, 1, kExecutionSettle);
+  SetControlsEnabled(false, kCalibrationLock);
+  setTimer(kRequestTimer, firstRequest);
+  auto& bar = calib_->controls().get<ProgressBar>(calib::kProgress);
+  bar.setRange(0, ProgressTotal);
+  bar.setStep(1);
+  bar.setPosition(ProgressCount);
+  calib_->setProgressText("0%");
+  return true;
+}
+
+void CTintraDlg::stopCalibration() {
+  ProgressCount = 0;
+  probePosition = 0;
+  OperationStep = 0;
+  send(MonitorCommand::SetBacklight, static_cast<std::uint32_t>(calib_->backlightLevel),
+       kStopBacklightSettle);
+  OperationCode = kIdle;
+  send(MonitorCommand::CalibrationExecution, 0, kExecutionSettle);
+  calib_->controls().get<ProgressBar>(calib::kProgress).setPosition(ProgressCount);
+  calib_->setProgressText(calib::kReadyText);
+  log_.LogLine(kLogSystem, kStoppedMessage);
+  SetControlsEnabled(true, 0);
+  setTimer(kRequestTimer, kIdleAfterStop);
+}
+
+}  // namespace tintra
