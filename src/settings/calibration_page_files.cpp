@@ -144,6 +144,14 @@ void Ccalib::LoadTargets() {
     return;
   }
   auto& list = controls_.get<ListView>(kWhiteList);
+  // Ticked rows the file does not have any more are unticked, so that the main window's white
+  // targets count only the rows the list shows.
+  const int loadedRows = static_cast<int>(read.rows->size());
+  for (int row = loadedRows; row < list.rowCount(); ++row) {
+    if (!list.isRowChecked(row)) continue;
+    list.setRowChecked(row, false);
+    whiteRowToggled(row);
+  }
   list.clearRows();
   tickedRows = 0;
   for (const TargetRow& cells : *read.rows) {

@@ -200,9 +200,16 @@ TEST_F(CalibrationPageFiles, TargetsSaveAndLoadIntoTheWhiteList) {
   EXPECT_EQ(lastMessage(),
             "bad targets not loaded.\nLine 1: a row needs a name, two targets and a luminance.");
 
-  // The saved file loads back to the seven rows it was saved from.
+  // The saved file loads back to the seven rows it was saved from; the two rows it does not
+  // have are unticked first.
   prompts.fileAnswers.push_back(path("Calibration Taget.txt"));
+  drain();
   click(kLoadTarget);
+  const Commands unticks = {{kWhiteRowGroup, 7}, {kWhiteRowGroup, 8}};
+  const Commands afterLoad = drain();
+  ASSERT_EQ(afterLoad.size(), 2u + 7u);
+  EXPECT_EQ(Commands(afterLoad.begin(), afterLoad.begin() + 2), unticks);
+  EXPECT_EQ(page.tickedRows, 0x7Fu);
   ASSERT_EQ(list().rowCount(), 7);
   EXPECT_EQ(list().itemText(6, 0), "D-Cinema");
   EXPECT_EQ(list().itemText(6, 3), "  48.0");
