@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/tintra_dlg.h"
+#include "measurement/measure_ids.h"
 #include "meters/jeti/jeti_library.h"
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_text.h"
@@ -67,6 +68,10 @@ bool CTintraDlg::requireBoth() {
 bool CTintraDlg::PreTranslateMessage(int group, int value) {
   if (!pagesCreated()) return false;
   switch (group) {
+    case kMeasureGroup:
+      if (value == measure::kStartOrStopCommand) measurement_->StartOrStopMeasurement();
+      if (value == measure::kPositionCommand) measurement_->AdvanceProbePosition();
+      return true;
     case kCalibrationGroup:
       switch (value) {
         case calib::kCalibrateCommand:

@@ -71,6 +71,10 @@ void CTintraDlg::completionTick() {
     MonitorLink link = monitor();
     const auto monitorBytes = static_cast<int>(ReadMonitorReply(link).size());
     UpdateLamps(monitorBytes, collected.meterOk, false);
+    if (measurement_->EndRunIfDeviceSilent({meters_->state.meterPresent, lamps_.monitorLit(),
+                                            lamps_.meterLit(),
+                                            collected.status == Collected::Taken}))
+      return;
     if (collected.status == Collected::NotWanted) {
       setTimer(kRequestTimer, collected.requestDelay);
       OperationStep = 0;

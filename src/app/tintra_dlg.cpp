@@ -135,6 +135,27 @@ void CTintraDlg::createPages() {
       controls_.get<ListView>(kMeasuredData),
       env_.console,
   });
+  measurement_ = std::make_unique<MeasurementRun>(MeasurementContext{
+      env_.loop,
+      log_,
+      env_.sound,
+      monitorSerial_,
+      *measure_,
+      OperationCode,
+      OperationStep,
+      ProgressCount,
+      probePosition,
+      shownProbePosition,
+      calib_->calibrationData.PanelGammaOffset,
+      meters_->state.reading,
+      [this] { return lamps_.monitorLit(); },
+      [this] { return lamps_.meterLit(); },
+      [this](bool enable, int mode) { SetControlsEnabled(enable, mode); },
+      [this] { return calib_->targetGamma; },
+  });
+  RegisterStep(kMeasureGamma, [this] { measurement_->GammaPassStep(); });
+  RegisterStep(kMeasureColor, [this] { measurement_->ColorPassStep(); });
+  RegisterStep(kMeasureColorTemperature, [this] { measurement_->ColorTemperaturePassStep(); });
 }
 
 void CTintraDlg::resetProcedureState() {

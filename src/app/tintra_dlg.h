@@ -19,6 +19,7 @@
 #include "calibration/color_space_results.h"
 #include "calibration/white_targets.h"
 #include "measurement/measure_page.h"
+#include "measurement/measurement_run.h"
 #include "meters/k10/kclmtr.h"
 #include "meters/meter_session.h"
 #include "monitor/eeprom_transfer.h"
@@ -105,6 +106,7 @@ class CTintraDlg {
   Setup& setupPage() { return *setup_; }
   Ccalib& calibrationPage() { return *calib_; }
   CMeasure& measurePage() { return *measure_; }
+  MeasurementRun& measurement() { return *measurement_; }
   MeterSession& meters() { return *meters_; }
   KClmtr& k10() { return k10_; }
   SerialLink& monitorSerial() { return monitorSerial_; }
@@ -197,6 +199,7 @@ class CTintraDlg {
   KClmtr k10_;
   std::unique_ptr<MeterSession> meters_;
   std::unique_ptr<CMeasure> measure_;
+  std::unique_ptr<MeasurementRun> measurement_;
   std::unique_ptr<Ccalib> calib_;
   std::unique_ptr<Setup> setup_;
   WhiteTargets whiteTargets_;

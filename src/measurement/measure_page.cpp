@@ -162,13 +162,14 @@ int CMeasure::rowOfSlot(int slot) const {
   return row;
 }
 
-void CMeasure::ShowResultRow(int slot, const ColorReading& reading, double fittedGamma) {
+void CMeasure::ShowResultRow(int slot, const ColorReading& reading) {
   auto& list = controls_.get<ListView>(kResults);
   auto& texts = resultTexts[static_cast<std::size_t>(currentColorSpace)];
   char text[96];
   if (slot == 0) {
-    if (!(MeasureTargets & kGammaTarget)) return;
-    std::snprintf(text, sizeof text, "г= %4.2lf", fittedGamma);
+    const auto& fit = graph().gammaFit();
+    if (!(MeasureTargets & kGammaTarget) || !fit) return;
+    std::snprintf(text, sizeof text, "г= %4.2lf", fit->gamma);
   } else {
     const bool isColor = slot >= 1 && slot <= 8;
     const int lastTemperature = colorSpaceTicked() ? 12 : 13;

@@ -21,12 +21,14 @@ class CMeasure {
   void OnInitDialog();
   void RefreshResultList();
   // Writes a result into the list and keeps its text for the current colour space. The gamma
-  // slot shows `fittedGamma`.
-  void ShowResultRow(int slot, const ColorReading& reading, double fittedGamma);
+  // slot shows the graph's fitted gamma, and keeps its text when the graph has no fit.
+  void ShowResultRow(int slot, const ColorReading& reading);
   void ClearResults();
   // Makes the current colour space the graph's data set, refreshes the list and paints the graph.
   void ShowColorSpace();
   void EnableMeasureControls(bool enable, bool keepMeasureButton);
+  // The "Color Space" box: the run goes over the ticked colour spaces.
+  bool colorSpaceTicked() const;
 
   ControlSet& controls() { return controls_; }
   const ControlSet& controls() const { return controls_; }
@@ -43,7 +45,6 @@ class CMeasure {
   void wireHandlers();
   void targetBoxChanged(int id, unsigned bit);
   void colorSpaceOptionChanged();
-  bool colorSpaceTicked() const;
   int rowOfSlot(int slot) const;
 
   ControlSet controls_;

@@ -10,6 +10,12 @@
 
 namespace tintra {
 
+// The value of a DrawPattern or RgbGain command: red in the low byte, then green, then blue.
+inline constexpr std::uint32_t PackRgb(int red, int green, int blue) {
+  return static_cast<std::uint32_t>(red) | static_cast<std::uint32_t>(green) << 8 |
+         static_cast<std::uint32_t>(blue) << 16;
+}
+
 // Sends `command`'s frame for `value`, logs its text under `category` (the running operation
 // code) unless it is a query or Poll, then sleeps `delayMs`. ChangeMonitorSerialMode only logs.
 // False, with nothing sent, logged or slept, for a number without a template frame.

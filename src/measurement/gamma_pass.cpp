@@ -1,0 +1,87 @@
+// The gamma pass: a grey ramp of 16 levels, 0 to 255 in steps of 17, on each run colour space.
+#include <cstdio>
+#include <span>
+
+#include "app/app_ids.h"
+#include "app/log_pane.h"
+#include "color/color_space.h"
+#include "files/calibration_data.h"
+#include "measurement/measurement_run.h"
+#include "monitor/monitor_commands.h"
+
+namespace tintra {
+namespace {
+
+using namespace measure;
+
+constexpr int kLevelStep = 17;
+constexpr int kLastLevelStep = 16;  // the reading of level 255
+constexpr std::uint32_t kDCinemaWhiteSent = 11000;
+constexpr std::uint32_t kStandardWhite = 6500;
+constexpr std::uint8_t kHighestPanelGammaOffset = 16;
+constexpr Millis kPatternSettle = 1000;
+constexpr Millis kNextReading = 3000;
+constexpr Millis kNextColorSpaceReading = 2000;
+
+}  // namespace
+
+void MeasurementRun::GammaPassStep() {
+  CMeasure& page = ctx_.page;
+  const int space = page.currentColorSpace;
+  const int s = step();
+  if (s == 0) {
+    killCycleTimers();
+    send(MonitorCommand::DrawPattern, PackRgb(0, 0, 0), kPatternSettle);
+    send(MonitorCommand::SetColorTemperature,
+         space == static_cast<int>(ColorSpaceId::DCinema) ? kDCinemaWhiteSent : kStandardWhite,
+         kPatternSettle);
+    ctx_.operationStep = 1;
+    requestTick(kNextReading);
+    return;
+  }
+  if (s <= kLastLevelStep) {
+    // This reading is of the level drawn one step earlier.
+    const int level = kLevelStep * (s - 1);
+    LogReading(ctx_.log, ctx_.operationCode, ctx_.reading);
+    if (s < kLastLevelStep) {
+      const int next = kLevelStep * s;
+      send(MonitorCommand::DrawPattern, PackRgb(next, next, next), kPatternSettle);
+    }
+    gammaReadings_[static_cast<std::size_t>(s)] = ctx_.reading;
+    storePoint(s, level, ctx_.reading.lv);
+    tell(-1, level);
+    page.controls().get<ComboBox>(kGraphMode).setSelection(static_cast<int>(GraphMode::GammaLv));
+    const auto count = static_cast<std::size_t>(s);
+    page.graph().FeedGammaPoints(space, std::span(firstPoints_[space]).subspan(1, count),
+                                 std::span(secondPoints_[space]).subspan(1, count));
+    requestTick(kNextReading);
+    ++ctx_.operationStep;
+    return;
+  }
+
+  // The ramp of this colour space is complete.
+  page.ShowResultRow(0, ctx_.reading);
+  ctx_.operationStep = 0;
+  if ((page.MeasureTargets & kGammaTarget) && space == static_cast<int>(ColorSpaceId::Native)) {
+    if (page.graph().FitGamma()) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%4.5lf", page.graph().gammaFit()->gamma);
+      page.controls().get<Edit>(kMeasuredGamma).setText(text);
+    }
+    if (ctx_.panelGammaOffset > kHighestPanelGammaOffset)
+      ctx_.panelGammaOffset = kNoPanelGammaOffset;
+    page.controls().get<Edit>(kGammaOffset).setText(std::to_string(ctx_.panelGammaOffset));
+  }
+  if (NextColorSpace()) {
+    ctx_.operationCode = kMeasureGamma;
+    ctx_.operationStep = 0;
+    requestTick(kNextColorSpaceReading);
+    return;
+  }
+  ReturnToFirstColorSpace();
+  handOver(kMeasureGamma);
+  // A run that ends here keeps the cycle going, so that the lamps go on watching the devices.
+  if (!running()) requestTick(kNextReading);
+}
+
+}  // namespace tintra

@@ -1,0 +1,129 @@
+// The measurement run: the gamma, colour and colour-temperature passes over the chosen colour
+// spaces, their start and stop, the hand-overs between them and the probe marker.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "measurement/measure_page.h"
+#include "meters/color_reading.h"
+#include "monitor/monitor_protocol.h"
+#include "platform/event_loop.h"
+#include "platform/log_sink.h"
+#include "platform/serial_link.h"
+#include "platform/sound.h"
+
+namespace tintra {
+
+// What the run works with; everything is owned by the main window.
+struct MeasurementContext {
+  EventLoop& loop;
+  LogSink& log;
+  Sound& sound;
+  SerialLink& monitorSerial;
+  CMeasure& page;
+  int& operationCode;
+  std::uint32_t& operationStep;
+  std::int32_t& progressCount;
+  int& probePosition;
+  int& shownProbePosition;                 // what the probe-position indicator shows
+  std::uint8_t& panelGammaOffset;          // 0…16, 8 meaning no offset
+  const ColorReading& reading;             // the newest reading
+  std::function<bool()> monitorConnected;  // the connection lamps
+  std::function<bool()> meterConnected;
+  std::function<void(bool enable, int mode)> setControlsEnabled;
+  std::function<double()> targetGamma;  // the Calibration page's target gamma
+};
+
+// One reading a pass took, as it was stored; the terminal front end reports them.
+struct PassReading {
+  int operationCode = 0;  // the pass: 1 gamma, 2 colour, 3 colour temperature
+  int colorSpace = 0;
+  int step = 0;
+  int slot = -1;   // the result slot it went to (0 gamma … 13 D-Cinema), -1 for none
+  int level = -1;  // the grey level measured (gamma pass only)
+  ColorReading reading;
+};
+
+// How the last run ended.
+enum class RunEnd { Completed, StoppedByOperator, MonitorSilent, MeterSilent };
+
+// What the completion tick learnt of the devices, for the run's watch.
+struct DeviceSigns {
+  bool meterPresent = false;
+  bool monitorLit = false;
+  bool meterLit = false;
+  bool readingTaken = false;
+};
+
+class MeasurementRun {
+ public:
+  explicit MeasurementRun(MeasurementContext context) : ctx_(std::move(context)) {}
+
+  // The Measure page's "Measure": starts a run when nothing runs, stops the running one
+  // otherwise. True when a run was started.
+  bool StartOrStopMeasurement();
+  // The Measure page's "Position": moves the probe marker on.
+  void AdvanceProbePosition();
+
+  // The dispatcher's steps for operation codes 1, 2 and 3.
+  void GammaPassStep();
+  void ColorPassStep();
+  void ColorTemperaturePassStep();
+
+  bool NextColorSpace();
+  void ReturnToFirstColorSpace();
+
+  // Called at every completion tick while a pass runs, before its step: a device that has
+  // fallen silent ends the run with a "SYS:" line, so that nothing waits for it for ever. True
+  // when the run was ended.
+  bool EndRunIfDeviceSilent(const DeviceSigns& signs);
+
+  bool running() const;
+  std::optional<RunEnd> lastEnd() const { return lastEnd_; }
+  const std::vector<int>& runColorSpaces() const { return runColorSpaces_; }
+
+  // Told of every reading a pass stores.
+  std::function<void(const PassReading&)> onPassReading;
+
+  // A meter that gives no reading for this long while a run waits for one has fallen silent.
+  static constexpr Millis kMeterSilenceLimit = 30'000;
+
+ private:
+  void send(MonitorCommand command, std::uint32_t value, Millis sleepMs);
+  void requestTick(Millis delay);
+  void killCycleTimers();
+  bool refuseStart(std::string_view first, std::string_view second = {});
+  void planRun();
+  void showColorSpace(int space);
+  void handOver(int endingPass);
+  void endRun(RunEnd end, std::string_view message);
+  void finishRun();
+  void showChartReading(int slot, int point, std::uint32_t kind);
+  void endChartStep(int pass, int s, int lastStep);
+  void storePoint(int index, double first, double second);
+  void tell(int slot, int level);
+  int step() const { return static_cast<int>(ctx_.operationStep); }
+  bool colorChosen() const;
+  bool temperatureChosen() const;
+
+  MeasurementContext ctx_;
+  std::vector<int> runColorSpaces_;
+  int runColorSpaceIndex_ = 0;
+  std::optional<RunEnd> lastEnd_;
+  Millis lastReadingAt_ = 0;
+
+  // What the passes store: gamma readings by step 1…16, colour-temperature readings by step
+  // 1…5 and the points of every colour space (the graph keeps its own copy of each feed).
+  std::array<ColorReading, 17> gammaReadings_{};
+  std::array<ColorReading, 6> temperatureReadings_{};
+  using PointBuffer = std::array<double, 256>;
+  std::array<PointBuffer, 7> firstPoints_{};
+  std::array<PointBuffer, 7> secondPoints_{};
+};
+
+}  // namespace tintra

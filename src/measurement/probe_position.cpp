@@ -1,0 +1,29 @@
+// The Measure page's "Position": the probe marker moves on through its nine places.
+#include <string>
+
+#include "app/log_pane.h"
+#include "measurement/measurement_run.h"
+#include "monitor/monitor_commands.h"
+
+namespace tintra {
+namespace {
+
+using namespace measure;
+
+constexpr int kLastProbePosition = 8;
+constexpr Millis kMarkerSettle = 10;
+
+}  // namespace
+
+void MeasurementRun::AdvanceProbePosition() {
+  if (!RequireConnection(ctx_.monitorConnected(), ctx_.meterConnected(), ctx_.log, ctx_.sound))
+    return;
+  int& position = ctx_.probePosition;
+  position = position >= kLastProbePosition ? 0 : position + 1;
+  send(MonitorCommand::DrawTargetMarker, static_cast<std::uint32_t>(position), kMarkerSettle);
+  ctx_.shownProbePosition = position + 1;
+  ctx_.log.LogLine(kLogPosition, kProbePositionNames[static_cast<std::size_t>(position)]);
+  ctx_.log.LogLine(kLogSystem, kMoveProbe);
+}
+
+}  // namespace tintra
