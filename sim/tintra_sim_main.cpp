@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/realtime_event_loop.h"
+#include "sim/bench/planned_fault.h"
 #include "sim/bench/simulated_bench.h"
 #include "sim/pty/pty_bridge.h"
 
@@ -40,24 +41,6 @@ constexpr std::string_view kK10Model = "K-10";
 constexpr Millis kServiceSlice = 20;  // ms between looks at the stop flag
 constexpr LineSettings kMonitorLine{9600, 8, kOneStopBit, kNoParity};
 
-struct MonitorFaultName {
-  std::string_view name;
-  MonitorFault fault;
-};
-constexpr MonitorFaultName kMonitorFaults[] = {
-    {"none", MonitorFault::None},           {"silence", MonitorFault::Silent},
-    {"garbage", MonitorFault::Garbage},     {"truncated", MonitorFault::Truncated},
-    {"late", MonitorFault::Late},           {"error", MonitorFault::ErrorReply},
-    {"vanish", MonitorFault::Disconnected}, {"nosignal", MonitorFault::NoInputSignal},
-};
-
-struct PlannedFault {
-  bool onMonitor = false;
-  MonitorFault monitorFault = MonitorFault::None;
-  MeterFault meterFault = MeterFault::None;
-  Millis at = 0;  // ms after the start
-};
-
 struct Options {
   std::string monitorPath;
   std::string meterPath;
@@ -73,34 +56,6 @@ std::optional<unsigned long> wholeNumber(std::string_view text) {
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != text.npos)
     return std::nullopt;
   return std::stoul(std::string(text));
-}
-
-// DEVICE:KIND[@SECONDS]
-std::variant<PlannedFault, std::string> faultOf(std::string_view text) {
-  const auto colon = text.find(':');
-  const auto at = text.find('@');
-  if (colon == text.npos) return "--fault wants DEVICE:KIND, not \"" + std::string(text) + "\"";
-  PlannedFault planned;
-  const std::string_view device = text.substr(0, colon);
-  const std::string_view kind =
-      text.substr(colon + 1, at == text.npos ? text.npos : at - colon - 1);
-  if (at != text.npos) {
-    const auto seconds = wholeNumber(text.substr(at + 1));
-    if (!seconds)
-      return "--fault: \"" + std::string(text.substr(at + 1)) + "\" is not a number of seconds";
-    planned.at = static_cast<Millis>(*seconds) * 1000;
-  }
-  if (device == "monitor") {
-    planned.onMonitor = true;
-    for (const auto& [name, fault] : kMonitorFaults) {
-      if (name == kind) return planned.monitorFault = fault, planned;
-    }
-  } else if (device == "meter") {
-    if (const auto fault = meterFaultNamed(kind)) return planned.meterFault = *fault, planned;
-  } else {
-    return "--fault: unknown device \"" + std::string(device) + "\" (monitor or meter)";
-  }
-  return "--fault: unknown fault \"" + std::string(kind) + "\" for the " + std::string(device);
 }
 
 std::variant<Options, std::string> parseOptions(int argc, char** argv) {
@@ -136,7 +91,7 @@ std::variant<Options, std::string> parseOptions(int argc, char** argv) {
       if (!ApplyPanelTrait(value, options.traits))
         return "unknown panel trait \"" + value + "\" (" + kPanelTraitNames + ")";
     } else {
-      auto fault = faultOf(value);
+      auto fault = PlannedFaultOf(value);
       if (auto* error = std::get_if<std::string>(&fault)) return *error;
       options.faults.push_back(std::get<PlannedFault>(fault));
     }
@@ -186,14 +141,9 @@ int serve(const Options& options) {
     std::fprintf(stderr, "tintra-sim: %s\n", meterBridge.error.c_str());
     return 1;
   }
-  for (const PlannedFault& planned : options.faults) {
-    loop.scheduleDeviceEvent(planned.at, [&bench, &meter, planned] {
-      if (planned.onMonitor)
-        bench.monitor().setFault(planned.monitorFault);
-      else
-        meter.setFault(planned.meterFault);
-    });
-  }
+  for (const PlannedFault& planned : options.faults)
+    ScheduleFault(loop, planned, bench.monitor(),
+                  [&meter](MeterFault fault) { meter.setFault(fault); });
   installStopHandlers();
   printLine("tintra-sim: monitor at " + options.monitorPath + " (" +
             monitor.bridge->terminalPath() + "), " + options.meterModel + " at " +

@@ -1,4 +1,6 @@
 // tintra-cli: the headless front end.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -8,6 +10,7 @@
 #include "cli/cal2_command.h"
 #include "cli/color_command.h"
 #include "cli/measure_command.h"
+#include "cli/measure_run_command.h"
 #include "cli/ports_command.h"
 #include "version.h"
 
@@ -20,6 +23,7 @@ constexpr const char* kUsage =
     "  cal2         what a calibration data file loads: show FILE [--json], check FILE\n"
     "  color        colorimetry calculator: xy, xyz, cct, level (try: color --help)\n"
     "  measure      connect, print the log and readings, disconnect (try: measure --help)\n"
+    "  measure-run  a gamma, colour and colour-temperature run (try: measure-run --help)\n"
     "  ports        the serial ports the program offers [--port PATH]...\n"
     "  --help       show this text\n"
     "  --version    show the program version\n";
@@ -41,6 +45,8 @@ int main(int argc, char** argv) {
   if (command == "cal2") return tintra::cli::RunCal2Command(args, std::cout, std::cerr);
   if (command == "color") return tintra::cli::RunColorCommand(args, std::cout, std::cerr);
   if (command == "measure") return tintra::cli::RunMeasureCommand(args, std::cout, std::cerr);
+  if (command == "measure-run")
+    return tintra::cli::RunMeasureRunCommand(args, std::cout, std::cerr, ::isatty(STDERR_FILENO));
   if (command == "ports") return tintra::cli::RunPortsCommand(args, std::cout, std::cerr);
   std::fprintf(stderr, "tintra-cli: unknown command '%.*s' (try --help)\n",
                static_cast<int>(command.size()), command.data());

@@ -1,0 +1,234 @@
+#include "cli/bench_session.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <variant>
+
+#include "app/app_ids.h"
+#include "app/tintra_app.h"
+#include "cli/number_arguments.h"
+#include "platform/device_text.h"
+#include "platform/in_process_serial.h"
+#include "platform/posix_serial_port.h"
+#include "platform/prompts.h"
+#include "platform/realtime_event_loop.h"
+#include "platform/sound.h"
+#include "platform/virtual_event_loop.h"
+#include "settings/setup_ids.h"
+#include "sim/bench/simulated_bench.h"
+
+namespace tintra::cli {
+namespace {
+
+constexpr std::int64_t kHighestSeed = 4'294'967'295;
+
+std::optional<MeterType> modelNamed(std::string_view name) {
+  for (std::size_t i = 0; i < kMeterTypeNames.size(); ++i) {
+    if (kMeterTypeNames[i] == name) return static_cast<MeterType>(i);
+  }
+  return std::nullopt;
+}
+
+// A named port that is not there: a simulated one not on the bench, or a device path that does
+// not exist. Connecting would otherwise quietly use whatever the list offers instead.
+std::optional<std::string> missingPort(const ConnectionOptions& options) {
+  const std::vector<std::string> simulated = sim::SimulatedBench::portNames();
+  auto exists = [&](const std::string& port) {
+    if (options.simulate)
+      return std::find(simulated.begin(), simulated.end(), port) != simulated.end();
+    std::error_code ignored;
+    return std::filesystem::exists(DevicePathOf(port), ignored);
+  };
+  for (const auto& [option, port] :
+       {std::pair{"--monitor", options.monitorPort}, std::pair{"--meter", options.meterPort}}) {
+    if (port.empty() || exists(port)) continue;
+    std::string message = std::string(option) + ": no port '" + port + "'";
+    if (options.simulate) {
+      message += " (simulated ports:";
+      for (const auto& name : simulated) message += " '" + name + "'";
+      message += ")";
+    }
+    return message;
+  }
+  return std::nullopt;
+}
+
+std::string simulatedMeterPort(MeterType model) {
+  switch (model) {
+    case MeterType::Ca210:
+      return sim::kSimCa210Port;
+    case MeterType::Ca310:
+      return sim::kSimCa310Port;
+    case MeterType::Ca410:
+      return sim::kSimCa410Port;
+    case MeterType::K10:
+      return sim::kSimK10Port;
+    default:
+      return {};
+  }
+}
+
+// A private folder for the run's Config.ini, so that the desktop program's settings stay as
+// they are.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tintra-cli-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The meter of the bench that the chosen model reads, for its faults.
+std::function<void(sim::MeterFault)> meterFaultSwitch(sim::SimulatedBench& bench, MeterType model) {
+  switch (model) {
+    case MeterType::Jeti:
+      return [&bench](sim::MeterFault fault) { bench.jeti().setFault(fault); };
+    case MeterType::Spyder4:
+      return [&bench](sim::MeterFault fault) { bench.spyder().setFault(fault); };
+    case MeterType::K10:
+      return [&bench](sim::MeterFault fault) { bench.k10().setFault(fault); };
+    case MeterType::Ca210:
+      return [&bench](sim::MeterFault fault) { bench.ca(sim::CaModel::Ca210).setFault(fault); };
+    case MeterType::Ca410:
+      return [&bench](sim::MeterFault fault) { bench.ca(sim::CaModel::Ca410).setFault(fault); };
+    default:
+      return [&bench](sim::MeterFault fault) { bench.ca(sim::CaModel::Ca310).setFault(fault); };
+  }
+}
+
+int runWindow(const ConnectionOptions& options, std::string_view command, QueuedEventLoop& loop,
+              SerialPortOpener& ports, JetiLibrary* jeti, SpyderLibrary* spyder,
+              std::vector<std::string> portNames, std::ostream& out, std::ostream& err,
+              const std::function<void(CTintraDlg&)>& prepare,
+              const std::function<int(Session&)>& body) {
+  ScratchDirectory scratch;
+  if (scratch.path().empty()) {
+    err << "tintra-cli " << command << ": cannot create a scratch folder for the settings\n";
+    return 1;
+  }
+  ScriptedPrompts prompts;
+  RecordingSound sound;
+  CTintraApp app(AppEnvironment{loop, prompts, sound, ports, jeti, spyder, out,
+                                std::move(portNames), scratch.path()});
+  CTintraDlg& window = app.window();
+  prepare(window);
+  if (!app.InitInstance()) {
+    err << "tintra-cli " << command << ": no serial port to connect to\n";
+    return 1;
+  }
+
+  auto& setup = window.setupPage().controls();
+  setup.get<ComboBox>(setup::kMonitorPort).selectText(options.monitorPort);
+  setup.get<ComboBox>(setup::kMeterModel).select(static_cast<int>(*options.model));
+  if (!options.meterPort.empty())
+    setup.get<ComboBox>(setup::kMeterPort).selectText(options.meterPort);
+  if (*options.model == MeterType::Jeti) setup.get<Button>(setup::kSearch).click();
+  loop.runFor(0);
+
+  auto& connect = window.controls().get<Button>(main_window::kConnect);
+  connect.click();
+  int status = 1;
+  if (!window.meters().state.meterPresent) {
+    // Without a meter no reading can come; the log says why.
+    const std::string meter(MeterTypeName(*options.model));
+    err << "tintra-cli " << command << ": "
+        << (window.monitorSerial().open
+                ? "the " + meter + " could not be connected"
+                : "neither the monitor nor the " + meter + " could be connected")
+        << '\n';
+  } else {
+    Session session{window, loop};
+    status = body(session);
+  }
+  connect.click();
+  loop.runFor(0);
+  return status;
+}
+
+}  // namespace
+
+TakenOption TakeConnectionOption(std::span<const std::string_view> args, std::size_t& i,
+                                 ConnectionOptions& options) {
+  const std::string_view name = args[i];
+  if (name == "--simulate") {
+    options.simulate = true;
+    return {true, std::nullopt};
+  }
+  if (name != "--monitor" && name != "--meter" && name != "--meter-model" && name != "--seed" &&
+      name != "--fault")
+    return {};
+  if (i + 1 == args.size()) return {true, std::string(name) + " needs a value"};
+  const std::string_view value = args[++i];
+  if (name == "--monitor") {
+    options.monitorPort = value;
+  } else if (name == "--meter") {
+    options.meterPort = value;
+  } else if (name == "--meter-model") {
+    options.model = modelNamed(value);
+    if (!options.model) return {true, "unknown meter model '" + std::string(value) + "'"};
+  } else if (name == "--seed") {
+    const auto seed = ParseWholeNumberIn(value, 0, kHighestSeed);
+    if (!seed)
+      return {true, "--seed needs a whole number from 0 to " + std::to_string(kHighestSeed) +
+                        ", not '" + std::string(value) + "'"};
+    options.seed = static_cast<std::uint32_t>(*seed);
+  } else {
+    auto fault = sim::PlannedFaultOf(value);
+    if (auto* problem = std::get_if<std::string>(&fault)) return {true, *problem};
+    options.faults.push_back(std::get<sim::PlannedFault>(fault));
+  }
+  return {true, std::nullopt};
+}
+
+std::optional<std::string> CheckConnectionOptions(ConnectionOptions& options) {
+  if (!options.simulate && !options.faults.empty())
+    return "--fault needs --simulate: faults are switched on in the simulated devices";
+  if (!options.model) {
+    if (!options.simulate) return "--meter-model is required";
+    options.model = MeterType::Ca310;
+  }
+  if (!options.simulate && options.monitorPort.empty()) return "--monitor is required";
+  const bool serialMeter = IsCaSeries(*options.model) || *options.model == MeterType::K10;
+  if (!options.simulate && serialMeter && options.meterPort.empty())
+    return "--meter is required for a " + std::string(MeterTypeName(*options.model));
+  if (auto missing = missingPort(options)) return missing;
+  if (options.simulate) {
+    if (options.monitorPort.empty()) options.monitorPort = sim::kSimMonitorPort;
+    if (options.meterPort.empty()) options.meterPort = simulatedMeterPort(*options.model);
+  }
+  return std::nullopt;
+}
+
+int RunConnected(ConnectionOptions options, std::string_view command, std::ostream& out,
+                 std::ostream& err, const std::function<void(CTintraDlg&)>& prepare,
+                 const std::function<int(Session&)>& body) {
+  if (options.simulate) {
+    VirtualEventLoop loop;
+    InProcessPortOpener ports;
+    sim::SimulatedBench bench(loop, ports, options.seed);
+    for (const sim::PlannedFault& fault : options.faults)
+      sim::ScheduleFault(loop, fault, bench.monitor(), meterFaultSwitch(bench, *options.model));
+    return runWindow(options, command, loop, ports, &bench.jeti(), &bench.spyder(),
+                     sim::SimulatedBench::portNames(), out, err, prepare, body);
+  }
+  RealTimeEventLoop loop;
+  PosixSerialPortOpener ports;
+  std::vector<std::string> portNames = {options.monitorPort};
+  if (!options.meterPort.empty()) portNames.push_back(options.meterPort);
+  return runWindow(options, command, loop, ports, nullptr, nullptr, std::move(portNames), out, err,
+                   prepare, body);
+}
+
+}  // namespace tintra::cli

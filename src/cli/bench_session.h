@@ -1,0 +1,61 @@
+// What every command that connects shares: the connection options (ports, meter model, or the
+// simulated bench with its seed and faults) and a run of the program's window connected to them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/tintra_dlg.h"
+#include "meters/meter_type.h"
+#include "platform/queued_event_loop.h"
+#include "sim/bench/planned_fault.h"
+
+namespace tintra::cli {
+
+struct ConnectionOptions {
+  std::string monitorPort;
+  std::string meterPort;
+  std::optional<MeterType> model;
+  bool simulate = false;
+  std::uint32_t seed = 1;
+  std::vector<sim::PlannedFault> faults;
+};
+
+// The usage lines of the connection options.
+inline constexpr const char* kConnectionUsage =
+    "Connection: --meter-model MODEL [--monitor PORT] [--meter PORT], or --simulate [--seed N]\n"
+    "[--fault DEVICE:KIND[@SECONDS]]... MODEL: CA-210, CA-310, CA-410, K-10, JETI, Spyder4.\n"
+    "--simulate uses the built-in simulated monitor and meters on a virtual clock (ports\n"
+    "default to the simulated ones; the meter model to the CA-310). --seed: 0 to 4294967295.\n";
+
+// What TakeConnectionOption made of args[i].
+struct TakenOption {
+  bool taken = false;                  // args[i] was a connection option (and i now its last)
+  std::optional<std::string> problem;  // what is wrong with it
+};
+TakenOption TakeConnectionOption(std::span<const std::string_view> args, std::size_t& i,
+                                 ConnectionOptions& options);
+
+// After parsing: the options that are required and the ports that must exist; a message for the
+// first that is not right. Fills in the simulated defaults.
+std::optional<std::string> CheckConnectionOptions(ConnectionOptions& options);
+
+struct Session {
+  CTintraDlg& window;
+  QueuedEventLoop& loop;
+};
+
+// Runs the program's window over the simulated bench or the real ports: `prepare` before start-up,
+// then Connect, `body` while connected, then Disconnect. Returns the body's status, or 1 with a
+// message on `err` (prefixed by `command`) when the window or the meter cannot be set up.
+int RunConnected(ConnectionOptions options, std::string_view command, std::ostream& out,
+                 std::ostream& err, const std::function<void(CTintraDlg&)>& prepare,
+                 const std::function<int(Session&)>& body);
+
+}  // namespace tintra::cli

@@ -1,0 +1,347 @@
+#include "cli/measure_run_command.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_ids.h"
+#include "cli/bench_session.h"
+#include "cli/json_writer.h"
+#include "color/color_space.h"
+#include "color/gamma_fit.h"
+#include "measurement/measure_ids.h"
+#include "measurement/measurement_run.h"
+#include "platform/device_text.h"
+
+namespace tintra::cli {
+namespace {
+
+using namespace measure;
+
+constexpr const char* kUsage =
+    "Usage: tintra-cli measure-run [--gamma] [--color] [--cct] [--spaces NAME,NAME,...] [--json]\n"
+    "                              CONNECTION\n"
+    "Connects and runs a measurement as the Measure page's \"Measure\" does: the gamma, colour\n"
+    "and colour-temperature passes chosen (all three when none is named), over the colour spaces\n"
+    "named (Native, BT.709, SMPTE-C, EBU, NTSC, D-Cinema, BT.2020) or, without --spaces, as the\n"
+    "monitor stands. Prints the result rows of each colour space and the fitted gamma, or with\n"
+    "--json one JSON document with the readings too. A progress line goes to stderr. Exit\n"
+    "status 0 when the run completes, 1 when it cannot start or a device fault stops it, 2 for\n"
+    "bad arguments.\n";
+
+constexpr Millis kFirstReadingLimit = 30'000;
+constexpr Millis kRunLimit = 6 * 3600 * 1000;  // far beyond the longest run over seven spaces
+
+struct Options {
+  ConnectionOptions connection;
+  unsigned targets = 0;
+  std::vector<int> spaces;  // empty: no "Color Space"
+  bool json = false;
+};
+
+std::optional<std::string> parseSpaces(std::string_view list, std::vector<int>& spaces) {
+  while (true) {
+    const auto comma = list.find(',');
+    const std::string_view name = list.substr(0, comma);
+    const auto space = ColorSpaceFromName(name);
+    if (!space) return "--spaces: unknown colour space '" + std::string(name) + "'";
+    spaces.push_back(static_cast<int>(*space));
+    if (comma == list.npos) return std::nullopt;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view name = args[i];
+    if (const TakenOption taken = TakeConnectionOption(args, i, options.connection); taken.taken) {
+      if (taken.problem) return taken.problem;
+    } else if (name == "--gamma") {
+      options.targets |= kGammaTarget;
+    } else if (name == "--color") {
+      options.targets |= kColorTarget;
+    } else if (name == "--cct") {
+      options.targets |= kColorTemperatureTarget;
+    } else if (name == "--json") {
+      options.json = true;
+    } else if (name == "--spaces") {
+      if (i + 1 == args.size()) return std::string("--spaces needs a value");
+      if (auto problem = parseSpaces(args[++i], options.spaces)) return problem;
+    } else {
+      return "unknown option '" + std::string(name) + "'";
+    }
+  }
+  if (options.targets == 0) options.targets = kGammaTarget | kColorTarget | kColorTemperatureTarget;
+  return CheckConnectionOptions(options.connection);
+}
+
+const char* passName(int operationCode) {
+  switch (operationCode) {
+    case kMeasureGamma:
+      return "gamma";
+    case kMeasureColor:
+      return "color";
+    case kMeasureColorTemperature:
+      return "cct";
+    default:
+      return "";
+  }
+}
+
+std::string_view spaceName(int space) {
+  return ColorSpaceName(static_cast<ColorSpaceId>(space));
+}
+
+// The Measure page's label of a result slot.
+const char* slotLabel(int slot) {
+  if (slot == 0) return "Gamma";
+  if (slot >= 1 && slot <= 8) return kColorRows[static_cast<std::size_t>(slot - 1)];
+  if (slot >= 9 && slot <= 13) return kTemperatureRows[static_cast<std::size_t>(slot - 9)];
+  return nullptr;
+}
+
+// The run's progress on stderr: one line rewritten in place on a terminal, plain lines otherwise.
+class ProgressLine {
+ public:
+  ProgressLine(std::ostream& err, bool terminal) : err_(err), terminal_(terminal) {}
+  void show(const std::string& line) {
+    if (line == last_) return;
+    last_ = line;
+    if (terminal_) {
+      err_ << '\r' << line << "\x1b[K" << std::flush;
+    } else {
+      err_ << line << '\n';
+    }
+  }
+  void end() {
+    if (terminal_ && !last_.empty()) err_ << '\n';
+  }
+
+ private:
+  std::ostream& err_;
+  bool terminal_;
+  std::string last_;
+};
+
+class MeasureRun {
+ public:
+  MeasureRun(const Options& options, Session& session, std::ostream& out, std::ostream& err,
+             ProgressLine& progress)
+      : options_(options), s_(session), out_(out), err_(err), progress_(progress) {}
+
+  int run() {
+    int readings = 0;
+    s_.window.onReadingShown = [&readings](const ColorReading&) { ++readings; };
+    if (!s_.loop.runUntil([&] { return readings > 0; }, kFirstReadingLimit)) {
+      err_ << "tintra-cli measure-run: no reading from the meter\n";
+      return 1;
+    }
+    choose();
+    MeasurementRun& run = s_.window.measurement();
+    run.onPassReading = [this](const PassReading& r) { taken_.push_back(r); };
+    watchProgress();
+    page().controls().get<Button>(kMeasure).click();
+    s_.loop.runFor(0);
+    if (!run.running() && !run.lastEnd()) {
+      err_ << "tintra-cli measure-run: the run did not start: " << lastSystemLine() << '\n';
+      return 1;
+    }
+    if (!s_.loop.runUntil([&] { return !run.running(); }, kRunLimit)) {
+      page().controls().get<Button>(kMeasure).click();
+      s_.loop.runFor(0);
+    }
+    progress_.end();
+    if (options_.json) {
+      writeJson();
+    } else {
+      writeText();
+    }
+    if (run.lastEnd() == RunEnd::Completed) return 0;
+    err_ << "tintra-cli measure-run: " << lastSystemLine() << '\n';
+    return 1;
+  }
+
+ private:
+  CMeasure& page() { return s_.window.measurePage(); }
+  void setBox(int id, bool ticked) {
+    auto& box = page().controls().get<Button>(id);
+    if (box.isChecked() != ticked) box.click();
+  }
+  std::vector<int> runSpaces() const {
+    return options_.spaces.empty() ? std::vector<int>{0} : s_.window.measurement().runColorSpaces();
+  }
+
+  // The targets and colour spaces, ticked on the page as the operator would.
+  void choose() {
+    setBox(kGamma, options_.targets & kGammaTarget);
+    setBox(kColor, options_.targets & kColorTarget);
+    setBox(kColorTemperature, options_.targets & kColorTemperatureTarget);
+    setBox(kColorSpace, !options_.spaces.empty());
+    if (options_.spaces.empty()) return;
+    for (std::size_t n = 0; n < kColorSpaceBoxes.size(); ++n) {
+      bool chosen = false;
+      for (int space : options_.spaces) chosen = chosen || space == static_cast<int>(n);
+      setBox(kColorSpaceBoxes[n], chosen);
+    }
+  }
+
+  void watchProgress() {
+    auto& text = page().controls().get<Edit>(kProgressText);
+    text.observe([this, &text](Change) {
+      if (!s_.window.measurement().running()) return;
+      const auto& bar = page().controls().get<ProgressBar>(kProgress);
+      progress_.show("measure-run: " + std::string(passName(s_.window.OperationCode)) + " " +
+                     std::string(spaceName(page().currentColorSpace)) + " " +
+                     std::to_string(bar.position()) + "/" +
+                     std::to_string(page().measurementTotal) + " " + text.text());
+    });
+  }
+
+  // The newest "SYS:" line of the log: why the run did not start or why it ended.
+  std::string lastSystemLine() const {
+    const std::string& log = s_.window.log().text();
+    std::size_t found = log.rfind("SYS:");
+    while (found != std::string::npos && found != 0 && log[found - 1] != '\n')
+      found = log.rfind("SYS:", found - 1);
+    if (found == std::string::npos) return "see the log";
+    return log.substr(found, log.find('\n', found) - found);
+  }
+
+  // Shows `space` on the page, as choosing it in the "Color Space:" list does.
+  const ListView& showSpace(int space) {
+    page().controls().get<ComboBox>(kColorSpaceChoice).select(space);
+    return page().controls().get<ListView>(kResults);
+  }
+
+  std::optional<double> fittedGamma(int space) const {
+    const CGraph& graph = s_.window.measurePage().graph();
+    std::vector<double> levels, luminances;
+    for (int i = 0; i < graph.gammaPointCount(space); ++i) {
+      levels.push_back(graph.firstStore(space, kGammaSlots + i));
+      luminances.push_back(graph.secondStore(space, kGammaSlots + i));
+    }
+    const auto fit = FitGamma(levels, luminances);
+    return fit ? std::optional(fit->gamma) : std::nullopt;
+  }
+
+  void writeText() {
+    for (int space : runSpaces()) {
+      const ListView& list = showSpace(space);
+      out_ << spaceName(space) << '\n';
+      for (int row = 0; row < list.rowCount(); ++row) {
+        std::string label = list.itemText(row, 0);
+        label.resize(10, ' ');
+        out_ << "  " << label << list.itemText(row, 1) << '\n';
+      }
+    }
+    const auto& c = page().controls();
+    if (const std::string& gamma = c.get<Edit>(kMeasuredGamma).text(); !gamma.empty()) {
+      out_ << "Measured Gamma: " << gamma << '\n';
+      out_ << "Gamma Offset: " << c.get<Edit>(kGammaOffset).text() << '\n';
+    }
+  }
+
+  void writeJson() {
+    JsonWriter json(out_);
+    const auto end = s_.window.measurement().lastEnd();
+    json.beginObject();
+    json.key("completed");
+    json.boolean(end == RunEnd::Completed);
+    json.key("stoppedBy");
+    if (end == RunEnd::MonitorSilent) {
+      json.string("monitor");
+    } else if (end == RunEnd::MeterSilent) {
+      json.string("meter");
+    } else {
+      json.null();
+    }
+    const std::string& measured = page().controls().get<Edit>(kMeasuredGamma).text();
+    json.key("measuredGamma");
+    json.number(measured.empty() ? std::nullopt : std::optional(std::stod(measured)));
+    json.key("colorSpaces");
+    json.beginArray();
+    for (int space : runSpaces()) {
+      const ListView& list = showSpace(space);
+      json.beginObject();
+      json.key("name");
+      json.string(spaceName(space));
+      json.key("fittedGamma");
+      json.number(fittedGamma(space));
+      json.key("results");
+      json.beginArray();
+      for (int row = 0; row < list.rowCount(); ++row) {
+        json.beginObject();
+        json.key("index");
+        json.string(list.itemText(row, 0));
+        json.key("data");
+        json.string(list.itemText(row, 1));
+        json.endObject();
+      }
+      json.endArray();
+      json.endObject();
+    }
+    json.endArray();
+    json.key("readings");
+    json.beginArray();
+    for (const PassReading& r : taken_) writeReading(json, r);
+    json.endArray();
+    json.endObject();
+    out_ << '\n';
+  }
+
+  static void writeReading(JsonWriter& json, const PassReading& r) {
+    json.beginObject();
+    json.key("pass");
+    json.string(passName(r.operationCode));
+    json.key("colorSpace");
+    json.string(spaceName(r.colorSpace));
+    json.key("step");
+    json.number(r.step);
+    json.key("row");
+    if (const char* label = slotLabel(r.slot)) {
+      json.string(label);
+    } else {
+      json.null();
+    }
+    json.key("level");
+    json.number(r.level >= 0 ? std::optional<double>(r.level) : std::nullopt);
+    const ColorReading& c = r.reading;
+    for (const auto& [name, value] :
+         {std::pair{"x", c.x}, std::pair{"y", c.y}, std::pair{"u'", c.uPrime},
+          std::pair{"v'", c.vPrime}, std::pair{"Lv", c.lv}, std::pair{"Δuv", c.deltaUv}}) {
+      json.key(name);
+      json.number(value);
+    }
+    json.key("T");
+    json.number(c.cct);
+    json.endObject();
+  }
+
+  const Options& options_;
+  Session& s_;
+  std::ostream& out_;
+  std::ostream& err_;
+  ProgressLine& progress_;
+  std::vector<PassReading> taken_;
+};
+
+}  // namespace
+
+int RunMeasureRunCommand(std::span<const std::string_view> args, std::ostream& out,
+                         std::ostream& err, bool errIsTerminal) {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    out << kUsage << kConnectionUsage;
+    return 0;
+  }
+  Options options;
+  if (auto problem = parse(args, options)) {
+    err << "tintra-cli measure-run: " << PrintableText(*problem) << '\n';
+    return 2;
+  }
+  ProgressLine progress(err, errIsTerminal);
+  return RunConnected(
+      options.connection, "measure-run", out, err, [](CTintraDlg&) {},
+      [&](Session& session) { return MeasureRun(options, session, out, err, progress).run(); });
+}
+
+}  // namespace tintra::cli

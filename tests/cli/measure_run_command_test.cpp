@@ -1,0 +1,150 @@
+#include "cli/measure_run_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/measure_command.h"
+
+namespace tintra::cli {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome measureRun(std::vector<std::string> args, bool terminal = false) {
+  std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, err;
+  const int status = RunMeasureRunCommand(views, out, err, terminal);
+  return {status, out.str(), err.str()};
+}
+
+QJsonObject parsed(const std::string& text) {
+  QJsonParseError error;
+  const auto document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+  EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+  return document.object();
+}
+
+TEST(MeasureRunCommand, JsonHoldsResultsPerColorSpaceAndEveryReading) {
+  const Outcome run =
+      measureRun({"--simulate", "--gamma", "--cct", "--spaces", "native,BT.709", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const QJsonObject json = parsed(run.out);
+  EXPECT_TRUE(json["completed"].toBool());
+  EXPECT_TRUE(json["stoppedBy"].isNull());
+  const double measured = json["measuredGamma"].toDouble();
+  EXPECT_GT(measured, 1.8);
+  EXPECT_LT(measured, 2.8);
+
+  const QJsonArray spaces = json["colorSpaces"].toArray();
+  ASSERT_EQ(spaces.size(), 2);
+  EXPECT_EQ(spaces[0].toObject()["name"].toString(), "Native");
+  EXPECT_EQ(spaces[1].toObject()["name"].toString(), "BT.709");
+  EXPECT_NEAR(spaces[0].toObject()["fittedGamma"].toDouble(), measured, 1e-4);
+  for (const auto& space : spaces) {
+    const QJsonArray results = space.toObject()["results"].toArray();
+    QStringList labels;
+    for (const auto& row : results) labels << row.toObject()["index"].toString();
+    EXPECT_EQ(labels, QStringList({"Gamma", "3200k", "5400k", "6500k", "9300k"}))
+        << "no D-Cinema row over colour spaces";
+    EXPECT_TRUE(results[0].toObject()["data"].toString().startsWith("г= "));
+    EXPECT_TRUE(results[1].toObject()["data"].toString().startsWith("x:0."));
+  }
+
+  const QJsonArray readings = json["readings"].toArray();
+  ASSERT_EQ(readings.size(), 2 * (16 + 4));
+  const QJsonObject first = readings[0].toObject();
+  EXPECT_EQ(first["pass"].toString(), "gamma");
+  EXPECT_EQ(first["colorSpace"].toString(), "Native");
+  EXPECT_EQ(first["level"].toInt(), 0);
+  for (const char* field : {"x", "y", "u'", "v'", "Lv", "T", "Δuv"})
+    EXPECT_TRUE(first[field].isDouble()) << field;
+  const QJsonObject last = readings.last().toObject();
+  EXPECT_EQ(last["pass"].toString(), "cct");
+  EXPECT_EQ(last["colorSpace"].toString(), "BT.709");
+  EXPECT_EQ(last["row"].toString(), "9300k");
+  EXPECT_NEAR(last["T"].toDouble(), 9300, 900);
+}
+
+TEST(MeasureRunCommand, TextShowsThePageRowsAndTheFittedGammaWithProgressOnStderr) {
+  const Outcome run = measureRun({"--simulate", "--gamma", "--color"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("Native\n  Gamma     г= ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("\n  Cyan      x:0."), std::string::npos);
+  EXPECT_NE(run.out.find("\nMeasured Gamma: 2."), std::string::npos);
+  EXPECT_NE(run.out.find("\nGamma Offset: 8\n"), std::string::npos);
+  EXPECT_EQ(run.err.rfind("measure-run: gamma Native 1/26   3%\n", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("measure-run: color Native "), std::string::npos);
+
+  const Outcome onTerminal = measureRun({"--simulate", "--gamma"}, true);
+  EXPECT_EQ(onTerminal.err.rfind("\rmeasure-run: gamma Native 1/17", 0), 0u);
+  EXPECT_EQ(onTerminal.err.back(), '\n');
+  EXPECT_EQ(std::count(onTerminal.err.begin(), onTerminal.err.end(), '\n'), 1);
+}
+
+TEST(MeasureRunCommand, DeviceFaultStopsTheRunWithStatusOne) {
+  struct Case {
+    const char* fault;
+    const char* stoppedBy;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{"meter:silence@60", "meter", "SYS:Measure stopped: the colorimeter does not answer."},
+        Case{"monitor:vanish@90", "monitor",
+             "SYS:Measure stopped: the monitor does not answer."}}) {
+    SCOPED_TRACE(c.fault);
+    const Outcome run = measureRun({"--simulate", "--fault", c.fault, "--json"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(std::string("tintra-cli measure-run: ") + c.message), std::string::npos)
+        << run.err;
+    const QJsonObject json = parsed(run.out);
+    EXPECT_FALSE(json["completed"].toBool());
+    EXPECT_EQ(json["stoppedBy"].toString(), c.stoppedBy);
+    EXPECT_GT(json["readings"].toArray().size(), 0) << "what was measured before the fault";
+  }
+}
+
+TEST(MeasureRunCommand, BadArgumentsExitTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--simulate", "--spaces", "BT.709,Rec.2100"}, "--spaces: unknown colour space 'Rec.2100'"},
+      {{"--simulate", "--spaces"}, "--spaces needs a value"},
+      {{"--simulate", "--fault", "meter:melt"}, "--fault: unknown fault \"melt\" for the meter"},
+      {{"--simulate", "--seed", "-1"},
+       "--seed needs a whole number from 0 to 4294967295, not '-1'"},
+      {{"--fault", "meter:silence", "--monitor", "/dev/null", "--meter-model", "JETI"},
+       "--fault needs --simulate: faults are switched on in the simulated devices"},
+      {{"--simulate", "--loud"}, "unknown option '--loud'"},
+      {{}, "--meter-model is required"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = measureRun(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "tintra-cli measure-run: " + c.message + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(MeasureRunCommand, EverySimulatingCommandTakesFaults) {
+  std::vector<std::string> args = {"--simulate", "--meter-model", "CA-310",
+                                   "--fault",    "meter:silence", "--count",
+                                   "1",          "--timeout",     "5"};
+  std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, err;
+  EXPECT_EQ(RunMeasureCommand(views, out, err), 1);
+  EXPECT_NE(err.str().find("no reading from the CA-310"), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace tintra::cli
