@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/app_ids.h"
+#include "measurement/measure_ids.h"
 #include "platform/port_discovery.h"
 #include "settings/setup_ids.h"
 #include "sim/bench/simulated_bench.h"
@@ -69,6 +70,16 @@ void DesktopProgram::start() {
     // Once the window is on screen, as an operator would.
     QTimer::singleShot(0, window_.get(),
                        [this] { model_->controls().get<Button>(main_window::kConnect).click(); });
+  }
+  if (options_.connect && options_.measure) {
+    // The first reading says that both devices are set up and answering.
+    model_->onReadingShown = [this](const ColorReading&) {
+      if (measurePressed_) return;
+      measurePressed_ = true;
+      QTimer::singleShot(0, window_.get(), [this] {
+        model_->measurePage().controls().get<Button>(measure::kMeasure).click();
+      });
+    };
   }
 }
 

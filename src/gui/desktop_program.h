@@ -27,6 +27,7 @@ struct ProgramOptions {
   bool simulate = false;                // the in-process simulated monitor and meters
   bool presetSimulated = false;         // choose the simulated monitor and CA-310 on Setup
   bool connect = false;                 // press Connect once the window is up
+  bool measure = false;                 // then the Measure page's "Measure" at the first reading
   std::vector<std::string> extraPorts;  // --port paths
   std::optional<int> page;              // the page to show first (0 Measure … 2 Setup)
 };
@@ -49,6 +50,7 @@ class DesktopProgram {
 
  private:
   ProgramOptions options_;
+  bool measurePressed_ = false;
   QtEventLoop loop_;
   QtPrompts prompts_;
   QtSound sound_;

@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
                                 QStringLiteral("path"));
   const QCommandLineOption connect(QStringLiteral("connect"),
                                    QStringLiteral("Press Connect once the window is up."));
+  const QCommandLineOption measure(
+      QStringLiteral("measure"),
+      QStringLiteral("With --connect: press the Measure page's Measure at the first reading."));
   const QCommandLineOption page(QStringLiteral("page"),
                                 QStringLiteral("Show <page> first: measure, calibration or setup."),
                                 QStringLiteral("page"));
@@ -51,13 +54,14 @@ int main(int argc, char** argv) {
                                  QStringLiteral("Wait before the screenshot, in ms (default %1).")
                                      .arg(kDefaultScreenshotDelayMs),
                                  QStringLiteral("ms"), QString::number(kDefaultScreenshotDelayMs));
-  parser.addOptions({simulate, preset, port, connect, page, screenshot, delay});
+  parser.addOptions({simulate, preset, port, connect, measure, page, screenshot, delay});
   parser.process(app);
 
   tintra::ProgramOptions options;
   options.simulate = parser.isSet(simulate);
   options.presetSimulated = parser.isSet(preset);
   options.connect = parser.isSet(connect);
+  options.measure = parser.isSet(measure);
   for (const QString& path : parser.values(port)) options.extraPorts.push_back(path.toStdString());
   if (parser.isSet(page)) {
     options.page = tintra::PageNamed(parser.value(page));

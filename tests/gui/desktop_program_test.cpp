@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/app_ids.h"
+#include "measurement/measure_ids.h"
 #include "settings/settings.h"
 #include "settings/setup_ids.h"
 #include "sim/bench/simulated_bench.h"
@@ -47,6 +48,26 @@ TEST(DesktopProgram, OnTheSimulatorThePresetPortsConnectAndMeasureInRealTime) {
   const auto config = ReadConfigFile(dir);
   ASSERT_TRUE(config);
   EXPECT_NE(config->find("SIM Monitor\r\n\r\nCA-310\r\nSIM CA-310\r\n"), std::string::npos);
+}
+
+TEST(DesktopProgram, MeasureOptionStartsARunAtTheFirstReading) {
+  const TempDirectory scratch;
+  ProgramOptions options;
+  options.simulate = true;
+  options.presetSimulated = true;
+  options.connect = true;
+  options.measure = true;
+  DesktopProgram program(options, scratch.path());
+  program.start();
+  auto& measure = program.model().measurePage().controls().get<Button>(measure::kMeasure);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return program.model().measurement().running(); }, 15'000))
+      << program.model().log().text();
+  EXPECT_EQ(measure.caption(), "Stop");
+  measure.click();  // posted, as the page's buttons are
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return program.model().measurement().lastEnd().has_value(); }, 15'000));
+  EXPECT_EQ(program.model().measurement().lastEnd(), RunEnd::StoppedByOperator);
+  EXPECT_EQ(measure.caption(), "Measure");
 }
 
 }  // namespace
