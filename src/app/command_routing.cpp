@@ -20,11 +20,6 @@ constexpr int kCalibrationIdSettle = 500;
 constexpr std::uint32_t kSaveRowsFlag = 0x80;
 constexpr int kProbeMarkerOff = 10;  // a marker position beyond the screen's nine hides it
 
-std::uint32_t packRgb(int red, int green, int blue) {
-  return static_cast<std::uint32_t>(red) | static_cast<std::uint32_t>(green) << 8 |
-         static_cast<std::uint32_t>(blue) << 16;
-}
-
 }  // namespace
 
 void CTintraDlg::OnCalibrationIdEnter() {
@@ -177,7 +172,7 @@ void CTintraDlg::patternCommand(int value) {
   switch (value) {
     case 4:
       send(MonitorCommand::DrawPattern,
-           packRgb(setup_->fullColor(0), setup_->fullColor(1), setup_->fullColor(2)), 1000);
+           PackRgb(setup_->fullColor(0), setup_->fullColor(1), setup_->fullColor(2)), 1000);
       break;
     case 5:
       sleep(200);
@@ -204,7 +199,7 @@ void CTintraDlg::manualGains() {
     lastManualRow_ = row;
   }
   send(MonitorCommand::RgbGain,
-       packRgb(calib_->manualGain(0), calib_->manualGain(1), calib_->manualGain(2)), 10);
+       PackRgb(calib_->manualGain(0), calib_->manualGain(1), calib_->manualGain(2)), 10);
 }
 
 void CTintraDlg::saveNow(int rows) {

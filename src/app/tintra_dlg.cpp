@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "calibration/test_cube.h"
 #include "measurement/measure_ids.h"
 #include "monitor/monitor_commands.h"
 #include "platform/text_scan.h"
@@ -107,7 +108,7 @@ void CTintraDlg::createControls() {
   };
   c.add<Picture>(kPicture);
   c.add<Button>(kAbout, Button::Kind::Push, "About").onClick = [this] { ShowAboutBox(); };
-  c.add<Button>(kCreate, Button::Kind::Push, "Create");
+  c.add<Button>(kCreate, Button::Kind::Push, "Create").onClick = [this] { CreateTestCube(); };
 }
 
 void CTintraDlg::createPages() {
@@ -215,6 +216,10 @@ void CTintraDlg::ShowCopyConfirmation() {
   c.get<Edit>(dialog_ids::kCopySource).setText(eepromImage.sourceModel);
   c.get<Edit>(dialog_ids::kCopyTarget).setText(MonitorId);
   copyConfirmation_->show();
+}
+
+void CTintraDlg::CreateTestCube() {
+  tintra::CreateTestCube(env_.startDirectory, log_);
 }
 
 ModelessDialog& CTintraDlg::savePromptDialog() {

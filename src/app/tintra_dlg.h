@@ -74,6 +74,8 @@ class CTintraDlg {
   void ShowSelectedPage();
   void ShowAboutBox();
   void ShowCopyConfirmation();
+  // The "Create" button: writes the synthetic test table into the working folder.
+  void CreateTestCube();
 
   // The measurement cycle and its helpers.
   void OnTimer(int id);

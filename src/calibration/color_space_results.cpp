@@ -83,4 +83,18 @@ ColorReading ShowColorSpaceEntry(ListView& list, const ColorSpaceResults& result
   return target;
 }
 
+void ShowColorSpaceResult(ListView& list, const ColorReading& result,
+                          const std::array<std::int32_t, 3>& patch) {
+  list.setItemText(0, 4, format("%6.4lf", result.x));
+  list.setItemText(0, 5, format("%6.4lf", result.y));
+  list.setItemText(0, 6, format("%6.1lf", result.lv));
+  list.setItemText(0, 7, format("%6.4lf", result.deltaUv));
+  for (int channel = 0; channel < 3; ++channel)
+    list.setItemText(0, 8 + channel, formatCode(patch[static_cast<std::size_t>(channel)]));
+}
+
+void ClearColorSpaceResult(ListView& list) {
+  for (int column = 4; column <= 10; ++column) list.setItemText(0, column, {});
+}
+
 }  // namespace tintra

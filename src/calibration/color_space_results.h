@@ -37,4 +37,12 @@ ColorReading ShowColorSpaceEntry(ListView& list, const ColorSpaceResults& result
                                  ColorStandard standard, int luminance, int red, int green,
                                  int blue);
 
+// Row 0 of the colour-space list: the reading last taken (x, y, Y, Δuv) and the patch it was
+// taken with (R, G, B).
+void ShowColorSpaceResult(ListView& list, const ColorReading& result,
+                          const std::array<std::int32_t, 3>& patch);
+
+// Blanks the result columns (4–10) of row 0; the target stays.
+void ClearColorSpaceResult(ListView& list);
+
 }  // namespace tintra

@@ -6,6 +6,7 @@
 
 #include "app/app_ids.h"
 #include "app/tintra_dlg.h"
+#include "calibration/test_cube.h"
 #include "platform/in_process_serial.h"
 #include "platform/virtual_event_loop.h"
 #include "settings/calibration_ids.h"
@@ -96,6 +97,22 @@ TEST_F(MainWindowStartup, AboutBoxIsMadeOnceAndShowsTheVersion) {
   EXPECT_TRUE(about->isShown());
   EXPECT_EQ(about->controls().get<Edit>(dialog_ids::kAboutVersion).text(),
             "Varnok Calibration Suite OX3 - V4.4");
+}
+
+TEST_F(MainWindowStartup, CreateWritesTheTestTableIntoTheWorkingFolder) {
+  auto window = make({"/dev/ttyS0"});
+  ASSERT_TRUE(window->OnInitDialog());
+  window->controls().get<Button>(kCreate).click();
+  EXPECT_EQ(std::filesystem::file_size(scratch.path() / "3DTBL_333.cube"),
+            CubeFileText(TestCubeEntries()).size());
+
+  // A folder in the file's place: the log names the file, nothing else changes.
+  std::filesystem::remove(scratch.path() / "3DTBL_333.cube");
+  std::filesystem::create_directories(scratch.path() / "3DTBL_333.cube" / "taken");
+  window->controls().get<Button>(kCreate).click();
+  EXPECT_NE(window->log().text().find("SYS:Cannot write the file " +
+                                      (scratch.path() / "3DTBL_333.cube").string()),
+            std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,352 @@
+#include "calibration/color_space_calibration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/app_ids.h"
+#include "color/color_space.h"
+#include "monitor/monitor_commands.h"
+#include "platform/controls.h"
+#include "platform/text_file.h"
+
+namespace tintra {
+namespace {
+
+constexpr std::uint32_t kFieldMask = 0x1F;
+constexpr int kRedShift = 8;
+constexpr int kGreenShift = 13;
+constexpr int kBlueShift = 18;
+constexpr int kStandardShift = 24;
+constexpr std::uint32_t kStandardMask = 0xF;
+constexpr std::uint32_t kCallCountMask = 0xFF;
+
+// Delays of the procedure, ms.
+constexpr Millis kCscGammaSleep = 4000;
+constexpr Millis kFirstColorSpaceSleep = 3000;
+constexpr Millis kNativeColorSpaceSleep = 2000;
+constexpr Millis kPatchSleep = 200;
+constexpr Millis kNodeSetUpDelay = 3000;
+constexpr Millis kSettleDelay = 2000;
+constexpr Millis kNextNodeDelay = 2000;
+constexpr Millis kHandOverDelay = 2000;
+constexpr Millis kNextColorSpaceDelay = 100;
+constexpr Millis kMonitorGammaSleep = 2000;
+constexpr Millis kCalibrationExecutionSleep = 10;
+
+constexpr int kCodeMax = 255;
+constexpr int kDarkIndex = 3;        // nodes with every index below it are stored as black
+constexpr int kDimIndex = 7;         // nodes with every index at most this step gently
+constexpr int kNearBlackIndex = 7;   // and those below it have the near-black acceptance
+constexpr int kRepeatCheckFrom = 3;  // the repetition rules look back from slot 4 on
+constexpr int kRepeatLimit = 5;      // a patch drawn more often than this is accepted
+constexpr int kLongSearch = 100;     // after this many steps the next reading is accepted
+constexpr double kPatchBias = 0.3;   // pushes each new value away from the old one
+
+const LutTriple kWhitePatch = {kCodeMax, kCodeMax, kCodeMax};
+
+struct StepFactors {
+  int a, b, c;
+};
+
+struct Deltas {
+  double x, y, Y;  // dx, dy (CIE 1931) and dY = -10 (√Ym − √Yt)
+};
+
+LutTriple limited(const std::array<long, 3>& values) {
+  return {static_cast<std::int32_t>(std::clamp<long>(values[0], 0, kCodeMax)),
+          static_cast<std::int32_t>(std::clamp<long>(values[1], 0, kCodeMax)),
+          static_cast<std::int32_t>(std::clamp<long>(values[2], 0, kCodeMax))};
+}
+
+bool allBelow(const ColorSpaceStep& s, int limit) {
+  return s.red < limit && s.green < limit && s.blue < limit;
+}
+
+// Gentle steps near black and at low luminance, halved again in the deep shadows.
+StepFactors stepFactors(const ColorSpaceStep& s, double measuredY) {
+  StepFactors f{400, 200, 100};
+  if (!allBelow(s, kDimIndex + 1) && measuredY > 20.0) return f;
+  f = measuredY <= 10.0 ? StepFactors{133, 66, 33} : StepFactors{200, 100, 50};
+  if (measuredY < 2.0) f = {f.a / 2, f.b / 2, f.c / 2};
+  return f;
+}
+
+// Each channel follows the luminance error, and the chromaticity error along the axis it moves
+// most; the node's dominant channel takes the strongest factor.
+std::array<double, 3> increments(const ColorSpaceStep& s, const Deltas& d, const StepFactors& k) {
+  const int r = s.red, g = s.green, b = s.blue;
+  if (r > g && r > b) return {d.Y - k.a * d.x, d.Y - k.c * d.y, d.Y + k.b * d.y};
+  if (b > g && b > r) return {d.Y - k.a * d.x, d.Y - k.c * d.y, d.Y + k.a * d.y};
+  if (g > b && g > r) return {d.Y - k.b * d.x, d.Y - k.a * d.y, d.Y + k.c * d.y};
+  return {d.Y - k.a * d.x, d.Y - k.b * d.y, d.Y + k.c * d.y};
+}
+
+// Old value plus increment, biased by 0.3 in the increment's direction (a zero increment goes
+// down), truncated towards zero; never below 0. The upper limit is applied by the caller.
+long nextValue(std::int32_t old, double increment) {
+  const double biased = old + increment + (increment > 0 ? kPatchBias : -kPatchBias);
+  if (!(biased > 0)) return 0;
+  return static_cast<long>(std::min(biased, 1e6));
+}
+
+double rootLuminance(double Y) {
+  return std::sqrt(std::max(Y, 0.0));
+}
+
+class ColorSpaceRun {
+ public:
+  ColorSpaceRun(ColorSpaceContext& context, ColorSpaceSearch& search)
+      : c_(context), s_(search), step_(ColorSpaceStep::Decode(context.operationStep)) {}
+
+  std::optional<TimerRequest> step() {
+    if (step_.callCount == 0) return setUpNode();
+    if (step_.callCount == 1 && step_.node() != 0) return settle();
+    return searchStep();
+  }
+
+ private:
+  void send(MonitorCommand command, std::uint32_t value, Millis sleepMs) {
+    SendMonitorCommand(c_.monitor, c_.operationCode, command, value, sleepMs);
+  }
+  void drawPatch(const LutTriple& patch) {
+    send(MonitorCommand::DrawPattern, PackRgb(patch[0], patch[1], patch[2]), kPatchSleep);
+  }
+  void log(const std::string& text) { c_.monitor.log.LogLine(kLogSystem, text); }
+  void showEntry(int standard, int red, int green, int blue) {
+    s_.nodeTarget = ShowColorSpaceEntry(c_.controls.colorSpaceList, c_.results,
+                                        static_cast<ColorStandard>(standard),
+                                        c_.inputs.targetLuminance, red, green, blue);
+  }
+  void showResult() {
+    ShowColorSpaceResult(c_.controls.colorSpaceList, s_.nodeResult, s_.nodeGainsCurrent);
+  }
+  void store(ColorSpaceStep next) { c_.operationStep = next.encode(); }
+
+  std::optional<TimerRequest> setUpNode();
+  std::optional<TimerRequest> settle();
+  std::optional<TimerRequest> searchStep();
+  std::optional<TimerRequest> acceptNode(int slot);
+  std::optional<TimerRequest> endColorSpace();
+  void showProgress();
+  void writeLut(const std::string& suffix, int entryCount) {
+    WriteCubeFile(c_.folder / (LutBaseName(static_cast<ColorStandard>(step_.standard)) + suffix),
+                  s_.lut, entryCount, c_.monitor.log);
+  }
+
+  ColorSpaceContext& c_;
+  ColorSpaceSearch& s_;
+  ColorSpaceStep step_;
+};
+
+std::optional<TimerRequest> ColorSpaceRun::setUpNode() {
+  if (c_.inputs.nativeOnly) {
+    // No standard to build a table for: the white point of the native colour space instead.
+    SendRgbOffsetZero(c_.monitor, c_.operationCode);
+    c_.operationCode = kCalibrateColorTemperature;
+    c_.operationStep = 0;
+    return TimerRequest{kRequestTimer, kHandOverDelay};
+  }
+  s_.nodeAccepted = false;
+  if (step_.node() == 0) {
+    log("Start Colorspace Calibration");
+    const auto marker = c_.folder / kStartMarkerName;
+    if (!WriteWholeFile(marker, {})) log(UnwritableFileMessage(marker));
+    s_.lut.fill({0, 0, 0});
+    if (step_.standard == 0) {
+      send(MonitorCommand::SetCscGamma, 1, kCscGammaSleep);
+      send(MonitorCommand::SetMonitorColorSpace, 1, kFirstColorSpaceSleep);
+      for (int k = 0; k < kColorStandardCount; ++k) {
+        if (c_.inputs.colorSpaceMask & (1u << k)) {
+          step_.standard = k;
+          break;
+        }
+      }
+      c_.controls.colorSpaceChoice.setSelection(step_.standard);
+      showEntry(step_.standard, 0, 0, 0);
+    }
+    // Every patch is measured in the native colour space.
+    send(MonitorCommand::SetMonitorColorSpace, 0, kNativeColorSpaceSleep);
+    ClearColorSpaceResult(c_.controls.colorSpaceList);
+    s_.nodeGainsCurrent = kWhitePatch;
+    s_.nodeGains[0] = kWhitePatch;
+    send(MonitorCommand::RgbGain2, PackRgb(kCodeMax, kCodeMax, kCodeMax), kPatchSleep);
+    drawPatch({0, 0, 0});
+  } else {
+    const int red = NodeCode(step_.red), green = NodeCode(step_.green), blue = NodeCode(step_.blue);
+    log("Change CS Level " + std::to_string(kCodeMax));
+    showEntry(step_.standard, red, green, blue);
+    char text[48];
+    std::snprintf(text, sizeof text, "Current Color(%d,%d,%d)", red, green, blue);
+    log(text);
+    drawPatch(s_.previousNodeGains);
+  }
+  step_.callCount = 1;
+  store(step_);
+  return TimerRequest{kRequestTimer, kNodeSetUpDelay};
+}
+
+// The first reading after a node change is taken while the panel may still be settling.
+std::optional<TimerRequest> ColorSpaceRun::settle() {
+  s_.nodeReadings[0] = c_.reading;
+  s_.nodeResult = c_.reading;
+  s_.nodeGains[0] = s_.nodeGains[1] = s_.nodeGainsCurrent = s_.previousNodeGains;
+  step_.callCount = 2;
+  store(step_);
+  drawPatch(s_.nodeGainsCurrent);
+  showResult();
+  return TimerRequest{kRequestTimer, kSettleDelay};
+}
+
+std::optional<TimerRequest> ColorSpaceRun::searchStep() {
+  const int i = step_.callCount - 1;
+  for (int timer : {kMeterSetupTimer, kRequestTimer, kCompletionTimer})
+    c_.monitor.loop.killTimer(timer);
+  if (step_.node() == 0 && i == 0) s_.nodeGains[0] = s_.nodeGainsCurrent;
+
+  ColorReading& reading = s_.nodeReadings[static_cast<std::size_t>(i)];
+  reading = c_.reading;
+  reading.CompareToTarget(s_.nodeTarget);
+  const ColorReading& target = s_.nodeTarget;
+  const Deltas d{reading.x - target.x, reading.y - target.y,
+                 -10.0 * (rootLuminance(reading.lv) - rootLuminance(target.lv))};
+  const double Ym = reading.lv;
+
+  const bool close = std::abs(d.x) < 0.002 && std::abs(d.y) < 0.002 && std::abs(d.Y) <= 0.5;
+  const bool closeNearBlack = allBelow(step_, kNearBlackIndex) && Ym < 3.0 &&
+                              std::abs(d.x) < 0.005 && std::abs(d.y) < 0.005 &&
+                              std::abs(d.Y) <= 0.3;
+  if (close || closeNearBlack) s_.nodeAccepted = true;
+
+  const auto inc = increments(step_, d, stepFactors(step_, Ym));
+  const LutTriple& old = s_.nodeGains[static_cast<std::size_t>(i)];
+  const std::array<long, 3> next = {nextValue(old[0], inc[0]), nextValue(old[1], inc[1]),
+                                    nextValue(old[2], inc[2])};
+  ++step_.callCount;
+  store(step_);
+
+  if (i >= kNodeSearchLimit) {
+    log("Fail to search!!");
+    if (c_.failCalibration) c_.failCalibration();
+    return std::nullopt;
+  }
+  if (allBelow(step_, kDarkIndex)) s_.nodeAccepted = true;
+  const bool inTolerance = std::abs(reading.deltaUStar) < 0.02 &&
+                           std::abs(reading.deltaVStar) < 0.02 && d.Y >= 0.0 && d.Y <= 0.5;
+  if (inTolerance || s_.nodeAccepted) return acceptNode(i);
+
+  s_.nodeResult = c_.reading;
+  const LutTriple patch = limited(next);
+  if (i > kRepeatCheckFrom) {
+    const auto& gains = s_.nodeGains;
+    if (patch == gains[static_cast<std::size_t>(i - 1)] &&
+        patch == gains[static_cast<std::size_t>(i - 2)]) {
+      // The patch no longer moves: the target lies beyond what the panel shows when a
+      // channel is pinned at full drive; either way the next reading is the best there is.
+      if (next[0] >= kCodeMax || next[1] >= kCodeMax || next[2] >= kCodeMax)
+        log("Not enough space!!");
+      s_.nodeAccepted = true;
+    } else {
+      const auto repeats =
+          std::count(gains.begin(), gains.begin() + i, gains[static_cast<std::size_t>(i)]);
+      if (repeats > kRepeatLimit || i > kLongSearch) s_.nodeAccepted = true;
+    }
+  }
+  s_.nodeGains[static_cast<std::size_t>(i + 1)] = patch;
+  s_.nodeGainsCurrent = patch;
+  drawPatch(patch);
+  showResult();
+  return TimerRequest{kRequestTimer, c_.inputs.measurementDelayMs};
+}
+
+void ColorSpaceRun::showProgress() {
+  ++c_.progressCount;
+  c_.controls.progress.setPosition(c_.progressCount);
+  if (c_.progressTotal <= 0) return;
+  char text[16];
+  std::snprintf(text, sizeof text, "%3d%%",
+                c_.controls.progress.position() * 100 / c_.progressTotal);
+  c_.controls.progressText.setText(text);
+}
+
+std::optional<TimerRequest> ColorSpaceRun::acceptNode(int slot) {
+  const LutTriple& gains = s_.nodeGains[static_cast<std::size_t>(slot)];
+  s_.nodeAccepted = false;
+  s_.nodeResult = c_.reading;
+  s_.nodeGainsCurrent = gains;
+  c_.results.entries[static_cast<std::size_t>(step_.standard)][0] = {c_.reading, gains};
+  showResult();
+  showProgress();
+
+  const LutTriple entry = allBelow(step_, kDarkIndex) ? LutTriple{0, 0, 0} : gains;
+  s_.lut[static_cast<std::size_t>(step_.node())] = entry;
+  s_.previousNodeGains = entry;
+
+  if (++step_.red > kLutLastIndex) {
+    step_.red = 0;
+    ++step_.green;
+    writeLut("_G.cube", kCubeSize * kCubeSize * step_.blue + kCubeSize * step_.green);
+    if (step_.green > kLutLastIndex) {
+      step_.green = 0;
+      ++step_.blue;
+      writeLut("_B.cube", kCubeSize * kCubeSize * step_.blue);
+    }
+  }
+  step_.callCount = 0;
+  store(step_);
+  if (step_.blue <= kLutLastIndex) return TimerRequest{kRequestTimer, kNextNodeDelay};
+  return endColorSpace();
+}
+
+std::optional<TimerRequest> ColorSpaceRun::endColorSpace() {
+  FillDarkCorner(s_.lut, s_.lut[static_cast<std::size_t>(NodeNumber(4, 4, 4))]);
+  writeLut(".cube", kCubeEntries);
+
+  for (int k = step_.standard + 1; k < kColorStandardCount; ++k) {
+    if (c_.inputs.colorSpaceMask & (1u << k)) {
+      store(ColorSpaceStep{0, 0, 0, 0, k});
+      showEntry(k, 0, 0, 0);
+      return TimerRequest{kCompletionTimer, kNextColorSpaceDelay};
+    }
+  }
+
+  SendRgbOffsetZero(c_.monitor, c_.operationCode);
+  const bool gamma22 = c_.inputs.targetGamma == 2.2;
+  send(MonitorCommand::SetMonitorGamma,
+       static_cast<std::uint32_t>(gamma22 ? kMonitorGammaCode22 : kMonitorGammaCodeOther),
+       kMonitorGammaSleep);
+  // Back to idle as the other calibrations end: the monitor leaves calibration mode, the
+  // progress is reset and the controls are unlocked.
+  send(MonitorCommand::CalibrationExecution, 0, kCalibrationExecutionSleep);
+  c_.operationStep = 0;
+  c_.operationCode = kIdle;
+  c_.progressCount = 0;
+  c_.controls.progress.setPosition(0);
+  c_.controls.progressText.setText("Ready..");
+  if (c_.unlockControls) c_.unlockControls();
+  return TimerRequest{kCompletionTimer, kNextColorSpaceDelay};
+}
+
+}  // namespace
+
+ColorSpaceStep ColorSpaceStep::Decode(std::uint32_t word) {
+  return {static_cast<int>(word & kCallCountMask), static_cast<int>(word >> kRedShift & kFieldMask),
+          static_cast<int>(word >> kGreenShift & kFieldMask),
+          static_cast<int>(word >> kBlueShift & kFieldMask),
+          static_cast<int>(word >> kStandardShift & kStandardMask)};
+}
+
+std::uint32_t ColorSpaceStep::encode() const {
+  return (static_cast<std::uint32_t>(callCount) & kCallCountMask) |
+         (static_cast<std::uint32_t>(red) & kFieldMask) << kRedShift |
+         (static_cast<std::uint32_t>(green) & kFieldMask) << kGreenShift |
+         (static_cast<std::uint32_t>(blue) & kFieldMask) << kBlueShift |
+         (static_cast<std::uint32_t>(standard) & kStandardMask) << kStandardShift;
+}
+
+std::optional<TimerRequest> StepColorSpace(ColorSpaceContext& context, ColorSpaceSearch& search) {
+  return ColorSpaceRun(context, search).step();
+}
+
+}  // namespace tintra
