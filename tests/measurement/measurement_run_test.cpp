@@ -283,6 +283,7 @@ TEST_F(MeasurementRunTest, SilentDeviceEndsTheRunAndUnlocksTheControls) {
     std::function<void()> silence;
     RunEnd end;
     const char* message;
+    bool continuously = true;
   };
   const Case cases[] = {
       {"meter", [this] { bench.ca(sim::CaModel::Ca310).setFault(sim::MeterFault::Silence); },
@@ -292,6 +293,11 @@ TEST_F(MeasurementRunTest, SilentDeviceEndsTheRunAndUnlocksTheControls) {
        RunEnd::MeterSilent, "SYS:Measure stopped: the colorimeter does not answer."},
       {"monitor", [this] { bench.monitor().setFault(sim::MonitorFault::Silent); },
        RunEnd::MonitorSilent, "SYS:Measure stopped: the monitor does not answer."},
+      // Without "Continuously" a silent CA meter still counts as alive for its lamp: the run
+      // ends when no reading has come for too long.
+      {"meter, not continuously",
+       [this] { bench.ca(sim::CaModel::Ca310).setFault(sim::MeterFault::Silence); },
+       RunEnd::MeterSilent, "SYS:Measure stopped: the colorimeter does not answer.", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -300,15 +306,19 @@ TEST_F(MeasurementRunTest, SilentDeviceEndsTheRunAndUnlocksTheControls) {
     ASSERT_TRUE(loop.runUntil(
         [this] { return lampLit(main_window::kMeterLamp) && lampLit(main_window::kMonitorLamp); },
         20'000));
+    auto& continuously = mainButton(main_window::kContinuously);
+    if (continuously.isChecked() != c.continuously) continuously.click();
     taken.clear();
     pressMeasure();
     ASSERT_TRUE(loop.runUntil([this] { return taken.size() >= 4; }, 5 * 60'000));
+    const Millis silentFrom = loop.now();
     c.silence();
     ASSERT_TRUE(loop.runUntil([this] { return !window->measurement().running(); }, 5 * 60'000));
     EXPECT_EQ(window->measurement().lastEnd(), c.end);
     EXPECT_EQ(logLines(c.message).size(), 1u) << logText();
     expectUnlocked();
     EXPECT_LT(taken.size(), 16u);
+    EXPECT_LE(loop.now() - silentFrom, MeasurementRun::kMeterSilenceLimit + 10'000);
     window->log().ClearLog();
   }
 }
