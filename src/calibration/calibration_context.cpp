@@ -1,0 +1,42 @@
+#include "calibration/calibration_context.h"
+
+#include <cstdio>
+
+#include "monitor/monitor_commands.h"
+#include "platform/controls.h"
+#include "settings/calibration_ids.h"
+#include "settings/calibration_page.h"
+
+namespace tintra {
+
+void CalibrationContext::send(MonitorCommand command, std::uint32_t value, Millis sleepMs) {
+  SendMonitorCommand(monitor, OperationCode, command, value, sleepMs);
+}
+
+void CalibrationContext::log(std::string_view text) const {
+  monitor.log.LogLine(kLogSystem, text);
+}
+
+void CalibrationContext::logCommand(std::string_view text) const {
+  monitor.log.LogLine(OperationCode, text);
+}
+
+void CalibrationContext::killTimers(int first, int last) const {
+  for (int id = first; id <= last; ++id) loop.killTimer(id);
+}
+
+void CalibrationContext::showProgress() const {
+  auto& bar = page.controls().get<ProgressBar>(calib::kProgress);
+  bar.setPosition(ProgressCount);
+  const int total = ProgressTotal > 0 ? ProgressTotal : 1;
+  char text[16];
+  std::snprintf(text, sizeof text, "%3d%%", bar.position() * 100 / total);
+  page.setProgressText(text);
+}
+
+void CalibrationContext::showReady() const {
+  page.controls().get<ProgressBar>(calib::kProgress).setPosition(ProgressCount);
+  page.setProgressText(calib::kReadyText);
+}
+
+}  // namespace tintra

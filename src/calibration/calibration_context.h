@@ -1,0 +1,75 @@
+// What a calibration procedure works with: the main window's procedure state, the devices, the
+// pages and the tables it reads and writes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "calibration/white_targets.h"
+#include "files/calibration_data.h"
+#include "meters/color_reading.h"
+#include "monitor/monitor_link.h"
+#include "monitor/monitor_protocol.h"
+#include "monitor/monitor_reply.h"
+#include "platform/event_loop.h"
+#include "platform/sound.h"
+
+namespace tintra {
+
+class CGraph;
+class Ccalib;
+class Setup;
+
+// The parts of the main window a procedure reaches through it.
+class CalibrationHost {
+ public:
+  virtual ~CalibrationHost() = default;
+  virtual void SetControlsEnabled(bool enable, int mode) = 0;
+  // The auto-save prompt and the failure notice, each made on its first use and shown.
+  virtual void ShowSavePrompt() = 0;
+  virtual void ShowFailureNotice() = 0;
+  // The colour-space list's entry of a ColorSpaceId (the colour-space calibration's target).
+  virtual void ShowColorSpaceEntry(int colorSpace) = 0;
+  // Ticks the Measure page's "Color Space" target when `colorSpace` is set, shows the Measure page
+  // and starts a measurement run.
+  virtual void StartMeasurementAfterCalibration(bool colorSpace) = 0;
+};
+
+struct CalibrationContext {
+  // The main window's procedure state.
+  int& OperationCode;
+  std::uint32_t& OperationStep;
+  std::int32_t& ProgressCount;
+  std::int32_t& ProgressTotal;
+  int& probePosition;
+  int& autoSaveCountdown;
+  const int& GammaStepCount;  // grey steps of the gamma ramp: 16, 32 … 1024
+  double& MeasuredGamma;  // the gamma of the latest table, or of the re-measurement
+  double& PanelGamma;     // the calibration's gamma, kept by the re-measurement
+  const ColorReading& reading;  // the newest reading
+  // Devices and pages.
+  EventLoop& loop;
+  MonitorLink monitor;
+  Sound& sound;
+  CalibrationHost& host;
+  Ccalib& page;
+  const Setup& setup;
+  CGraph& measureGraph;  // the Measure page's graph
+  // Tables.
+  WhiteTargets& whiteTargets;
+  std::array<GainTriple, kWhiteRowCount>& whiteGains;
+  CalibrationData& data;
+
+  // Sends `command` with `value`, logged under the running operation, then sleeps `sleepMs`.
+  void send(MonitorCommand command, std::uint32_t value, Millis sleepMs);
+  void log(std::string_view text) const;        // a "SYS:" line
+  void logCommand(std::string_view text) const;  // a line under the running operation
+  void setTimer(int id, Millis ms) const { loop.setTimer(id, ms); }
+  void killTimers(int first, int last) const;
+  // The Calibration page's progress bar at ProgressCount, and its percentage ("%3d%%").
+  void showProgress() const;
+  // The progress bar at ProgressCount and "Ready.." in the percentage field.
+  void showReady() const;
+};
+
+}  // namespace tintra

@@ -1,0 +1,55 @@
+#include "calibration/calibration_endings.h"
+
+#include "app/app_ids.h"
+#include "settings/calibration_page.h"
+#include "settings/setup_page.h"
+
+namespace tintra {
+namespace {
+
+constexpr Millis kMeasureAfterSaveSleep = 2000;
+constexpr Millis kFailedRestartDelay = 300;
+
+}  // namespace
+
+void FinishCalibration(CalibrationContext& context) {
+  const Settings& settings = context.setup.settings();
+  if (!settings.measureAfterCalibration) {
+    if (settings.audioAlarm) context.sound.play(kSuccessSound, true);
+    context.host.ShowSavePrompt();
+    context.autoSaveCountdown = kAutoSaveSeconds;
+    context.setTimer(kAutoSaveTimer, 1000);
+    return;
+  }
+  context.send(MonitorCommand::SaveEeprom, kSaveAllWhiteRows, kMeasureAfterSaveSleep);
+  context.host.StartMeasurementAfterCalibration(context.page.colorSpaceSelected);
+}
+
+void FailCalibration(CalibrationContext& context) {
+  if (context.setup.settings().audioAlarm) context.sound.play(kFailSound, true);
+  context.host.ShowFailureNotice();
+  if (context.OperationCode == kIdle) return;
+  context.ProgressCount = 0;
+  context.probePosition = 0;
+  context.OperationStep = 0;
+  context.OperationCode = kIdle;
+  context.send(MonitorCommand::CalibrationExecution, 0, 10);
+  context.showReady();
+  context.log("Calibration failed");
+  context.host.SetControlsEnabled(true, 0);
+  context.setTimer(kRequestTimer, kFailedRestartDelay);
+}
+
+void CloseCalibrationRun(CalibrationContext& context) {
+  context.OperationCode = kIdle;
+  context.OperationStep = 0;
+  context.ProgressCount = 0;
+  context.probePosition = 0;
+  context.send(MonitorCommand::CalibrationExecution, 0, 10);
+  context.send(MonitorCommand::PlayMonitor, 0, 10);
+  context.showReady();
+  context.host.SetControlsEnabled(true, 0);
+  FinishCalibration(context);
+}
+
+}  // namespace tintra

@@ -1,0 +1,22 @@
+// The shared endings of the calibrations: success with the auto-save prompt, failure with its
+// notice, and the close of a run.
+#pragma once
+
+#include "calibration/calibration_context.h"
+
+namespace tintra {
+
+// Value of SaveEeprom that saves every white row.
+inline constexpr std::uint32_t kSaveAllWhiteRows = 0xFF;
+
+// Success: the auto-save prompt counts down (with the success sound when "Audio Alarm" is on),
+// or, with "Measure after calibration", the data is saved and a measurement run starts.
+void FinishCalibration(CalibrationContext& context);
+// Failure: the failure notice (with the failure sound when "Audio Alarm" is on); a running
+// procedure is ended, its tables kept as they are.
+void FailCalibration(CalibrationContext& context);
+// The close of a successful run: the procedure state to 0, CalibrationExecution off, the
+// monitor back to its picture, "Ready..", the controls unlocked, then FinishCalibration.
+void CloseCalibrationRun(CalibrationContext& context);
+
+}  // namespace tintra

@@ -1,0 +1,340 @@
+#include "calibration/color_temperature_calibration.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/app_ids.h"
+#include "calibration/calibration_endings.h"
+#include "monitor/monitor_commands.h"
+#include "platform/controls.h"
+#include "platform/text_scan.h"
+#include "settings/calibration_ids.h"
+#include "settings/calibration_page.h"
+#include "settings/setup_page.h"
+
+namespace tintra {
+namespace {
+
+constexpr int kLastRow = kWhiteRowCount - 1;
+constexpr int kLastColorSpace = 6;
+constexpr int kDCinemaSpace = 5;
+constexpr int kNoGainsKnown = 128;  // each gain a search starts from when none is known
+constexpr Millis kSpaceSwitchSleep = 5000;
+constexpr Millis kCscSleep = 4000;
+constexpr Millis kPatternSleep = 2000;
+constexpr Millis kTemperatureSleep = 1000;
+constexpr Millis kGainReplySleep = 300;
+constexpr Millis kRowSettleDelay = 1000;
+constexpr Millis kHandOverDelay = 1500;
+constexpr std::uint32_t kWhiteField = 0xFFFFFF;
+// Target columns of the white-point list.
+constexpr int kTargetUColumn = 1;
+constexpr int kTargetVColumn = 2;
+constexpr int kTargetLuminanceColumn = 3;
+constexpr int kResultTemperatureColumn = 4;
+constexpr int kResultLuminanceColumn = 5;
+constexpr int kResultDeltaUvColumn = 6;
+// Acceptance.
+constexpr int kWideTemperatureKelvin = 9000;
+constexpr int kWideTemperatureTolerance = 100;
+constexpr int kTemperatureTolerance = 50;
+constexpr double kCloseColor = 1.0;     // |Δu*|, |Δv*| of rule A
+constexpr double kBouncingColor = 2.0;  // |Δu*|, |Δv*| of rule D
+constexpr double kBouncingDeltaUv = 0.004;
+constexpr int kBouncingToAcceptClose = 5;
+constexpr int kBouncingToAcceptAny = 10;
+constexpr int kSaturatedAfter = 5;
+
+std::string format(const char* pattern, auto... values) {
+  char text[160];
+  std::snprintf(text, sizeof text, pattern, values...);
+  return text;
+}
+
+std::uint32_t packedGains(const GainTriple& g) {
+  return static_cast<std::uint32_t>(g.red) + 256u * static_cast<std::uint32_t>(g.green) +
+         65536u * static_cast<std::uint32_t>(g.blue);
+}
+
+
+std::uint32_t restoreTemperature(const CalibrationContext& context) {
+  return WhiteRowTemperatureCode(context.whiteTargets[kRestoreRow], true);
+}
+
+}  // namespace
+
+WhiteSearchStep WhiteSearchStep::of(std::uint32_t word) {
+  return {static_cast<int>(word & 0xFF), static_cast<int>((word >> 8) & 0xF),
+          static_cast<int>((word >> 12) & 0xF)};
+}
+
+std::uint32_t WhiteSearchStep::word() const {
+  return static_cast<std::uint32_t>(iteration & 0xFF) |
+         static_cast<std::uint32_t>(row & 0xF) << 8 |
+         static_cast<std::uint32_t>(colorSpace & 0xF) << 12;
+}
+
+std::optional<int> NextSelectedColorSpace(int colorSpace, std::uint8_t mask) {
+  for (int next = colorSpace + 1; next <= kLastColorSpace; ++next)
+    if (mask & (1u << (next - 1))) return next;
+  return std::nullopt;
+}
+
+void ColorTemperatureCalibration::StepColorTemperature(CalibrationContext& context) {
+  const WhiteSearchStep step = WhiteSearchStep::of(context.OperationStep);
+  if (context.OperationStep == 0) {
+    startStep(context);
+    selectRow(context, step);
+  } else if (step.iteration == 0 && step.row == 0 && step.colorSpace != 0) {
+    newColorSpaceStep(context, step);
+    selectRow(context, step);
+  } else if (step.iteration == 0) {
+    selectRow(context, step);
+  } else {
+    measurementStep(context, step);
+  }
+}
+
+void ColorTemperatureCalibration::startStep(CalibrationContext& context) {
+  context.send(MonitorCommand::SetCscGamma, 0, kCscSleep);
+  context.log("Start Color temperature Calibration");
+  context.send(MonitorCommand::SetMonitorColorSpace, 0, kSpaceSwitchSleep);
+  context.send(MonitorCommand::DrawPattern, kWhiteField, kPatternSleep);
+  for (const auto& row : context.whiteTargets) {
+    if (!row.ticked) continue;
+    context.send(MonitorCommand::SetColorTemperature, WhiteRowTemperatureCode(row, true),
+                 kTemperatureSleep);
+    break;
+  }
+}
+
+void ColorTemperatureCalibration::newColorSpaceStep(CalibrationContext& context,
+                                                    const WhiteSearchStep& step) {
+  context.send(MonitorCommand::SetMonitorColorSpace, static_cast<std::uint32_t>(step.colorSpace),
+               kSpaceSwitchSleep);
+  context.send(MonitorCommand::DrawPattern, kWhiteField, kPatternSleep);
+}
+
+void ColorTemperatureCalibration::selectRow(CalibrationContext& context, WhiteSearchStep step) {
+  while (!context.whiteTargets[static_cast<std::size_t>(step.row)].ticked) {
+    if (step.row == kLastRow) {
+      context.OperationStep = step.word();
+      endColorSpaceUnticked(context, step);
+      return;
+    }
+    ++step.row;
+  }
+  LuminanceBackoff = 0;
+  context.send(MonitorCommand::SetColorTemperature,
+               WhiteRowTemperatureCode(context.whiteTargets[static_cast<std::size_t>(step.row)],
+                                       true),
+               kTemperatureSleep);
+  context.setTimer(kRequestTimer, kRowSettleDelay);
+  step.iteration = 1;
+  context.OperationStep = step.word();
+}
+
+// The gains the first reading of a row was taken with, as the monitor reports them. A reply too
+// short to hold them leaves the row's last known gains.
+GainTriple ColorTemperatureCalibration::startingGains(CalibrationContext& context, int row) {
+  PurgeMonitorLink(context.monitor);
+  QueryMonitor(context.monitor, MonitorCommand::GetRgbGain);
+  context.loop.sleep(kGainReplySleep);
+  if (auto gains = DecodeRgbGainReply(ReadMonitorReply(context.monitor))) return *gains;
+  GainTriple known = context.whiteGains[static_cast<std::size_t>(row)];
+  if (known == GainTriple{}) known = {kNoGainsKnown, kNoGainsKnown, kNoGainsKnown};
+  context.log(format("No gains in the monitor's reply; %s starts from R(%d),G(%d),B(%d).",
+                     context.whiteTargets[static_cast<std::size_t>(row)].name.c_str(),
+                     known.red, known.green, known.blue));
+  return known;
+}
+
+// The target as the white-point list shows it: a loaded target file may have changed it.
+void ColorTemperatureCalibration::readRowTarget(CalibrationContext& context, int row) {
+  const auto& list = context.page.controls().get<ListView>(calib::kWhiteList);
+  ColorReading& target = context.whiteTargets[static_cast<std::size_t>(row)].target;
+  auto cell = [&](int column, double fallback) {
+    return ScanDouble(list.itemText(row, column)).value_or(fallback);
+  };
+  target.uPrime = cell(kTargetUColumn, target.uPrime);
+  target.vPrime = cell(kTargetVColumn, target.vPrime);
+  target.lv = cell(kTargetLuminanceColumn, target.lv + LuminanceBackoff) - LuminanceBackoff;
+}
+
+void ColorTemperatureCalibration::measurementStep(CalibrationContext& context,
+                                                  WhiteSearchStep step) {
+  context.killTimers(kMeterSetupTimer, kCompletionTimer);
+  const int i = step.iteration - 1;
+  const auto row = static_cast<std::size_t>(step.row);
+  ColorReading& reading = SearchReadings[static_cast<std::size_t>(i)];
+  reading = context.reading;
+  reading.CompareToTarget(context.whiteTargets[row].target);
+  if (i == 0) SearchGains[0] = startingGains(context, step.row);
+  readRowTarget(context, step.row);
+  const ColorReading& target = context.whiteTargets[row].target;
+
+  const GainTriple& gains = SearchGains[static_cast<std::size_t>(i)];
+  const WhiteGainMove move =
+      NextWhiteGains({gains, reading.lv, reading.uPrime, reading.vPrime, target.lv, target.uPrime,
+                      target.vPrime, step.colorSpace == kDCinemaSpace});
+  if (move.backedOff) LuminanceBackoff += kBackoffStep;
+  ++step.iteration;
+  context.OperationStep = step.word();
+
+  if (i >= kIterationLimit) {
+    context.log("Fail to search the color temperature!!");
+    context.log(format("Max Calibriation Count(%d)", i));
+    FailCalibration(context);
+    return;
+  }
+  if (gains == GainTriple{kMaxGain, kMaxGain, kMaxGain} && i > kSaturatedAfter) {
+    context.log("Fail to search the color temperature!!");
+    context.log(format("cnt=%d,R(%d),G(%d),B(%d)", i, gains.red, gains.green, gains.blue));
+    FailCalibration(context);
+    return;
+  }
+  const GainTriple limited = LimitedGains(move.next);
+  int bouncing = 0;
+  for (int k = 0; k < i; ++k) {
+    if (SearchGains[static_cast<std::size_t>(k)] != limited) continue;
+    ++bouncing;
+    context.log(format("Bouncing()=%d,R(%d),G(%d),B(%d)", bouncing, limited.red, limited.green,
+                       limited.blue));
+  }
+
+  const int tolerance = context.whiteTargets[row].target.cct == kWideTemperatureKelvin
+                            ? kWideTemperatureTolerance
+                            : kTemperatureTolerance;
+  const int temperatureMiss = std::abs(reading.cct - target.cct);
+  const bool noLuminanceError = std::abs(move.dY) <= 1.0;
+  const bool settled = gains == move.next && move.pass;
+  const bool accepted =
+      (std::abs(reading.deltaUStar) < kCloseColor && std::abs(reading.deltaVStar) < kCloseColor &&
+       noLuminanceError && temperatureMiss <= tolerance) ||
+      (settled && step.colorSpace != kDCinemaSpace) ||
+      (settled && step.colorSpace == kDCinemaSpace && step.row == kDCinemaRow &&
+       noLuminanceError) ||
+      (bouncing > kBouncingToAcceptClose && std::abs(reading.deltaUStar) < kBouncingColor &&
+       std::abs(reading.deltaVStar) < kBouncingColor &&
+       std::abs(reading.deltaUv) < kBouncingDeltaUv) ||
+      bouncing > kBouncingToAcceptAny;
+  if (accepted) {
+    accept(context, step, i, move, bouncing);
+    return;
+  }
+  WhiteResults[row] = reading;
+  SearchGains[static_cast<std::size_t>(i + 1)] = limited;
+  context.whiteGains[row] = limited;
+  context.send(MonitorCommand::RgbGain, packedGains(limited), 10);
+  showWhiteResult(context, step.row);
+  context.setTimer(kRequestTimer, context.setup.measurementDelayMs);
+}
+
+void ColorTemperatureCalibration::accept(CalibrationContext& context, WhiteSearchStep step,
+                                         int i, const WhiteGainMove& move, int bouncing) {
+  const auto row = static_cast<std::size_t>(step.row);
+  const ColorReading& reading = SearchReadings[static_cast<std::size_t>(i)];
+  const GainTriple& gains = SearchGains[static_cast<std::size_t>(i)];
+  const int temperatureMiss = std::abs(reading.cct - context.whiteTargets[row].target.cct);
+  context.log(format("RGB Gain(%d,%d,%d)", gains.red, gains.green, gains.blue));
+  context.log("Find the color temperature!!");
+  context.log(format("d_u=%lf,d_v=%lf,duv=%lf", reading.deltaUStar, reading.deltaVStar,
+                     reading.deltaUv));
+  context.log(format("dy=%lf,TTolerance=%d,duv=%lf", move.dY, temperatureMiss, reading.deltaUv));
+  context.log(format("R=%d,G=%d,B=%d,pass=%d", gains.red, gains.green, gains.blue,
+                     move.pass ? 1 : 0));
+  context.log(format("Bouncing(%d)", bouncing));
+
+  WhiteResults[row] = reading;
+  context.whiteGains[row] = gains;
+  context.data.WhiteGainTable[static_cast<std::size_t>(step.colorSpace)][row] = {
+      static_cast<std::uint8_t>(gains.red), static_cast<std::uint8_t>(gains.green),
+      static_cast<std::uint8_t>(gains.blue)};
+  showWhiteResult(context, step.row);
+  ++context.ProgressCount;
+  context.showProgress();
+
+  const bool lastRow = step.row == kLastRow;
+  step.row = lastRow ? step.row : step.row + 1;
+  step.iteration = 0;
+  context.OperationStep = step.word();
+  if (!lastRow) {
+    context.setTimer(kRequestTimer, context.setup.measurementDelayMs);
+    return;
+  }
+  endColorSpaceAccepted(context, step);
+}
+
+void ColorTemperatureCalibration::endColorSpaceAccepted(CalibrationContext& context,
+                                                        WhiteSearchStep step) {
+  if (auto next = NextSelectedColorSpace(step.colorSpace, context.page.colorTemperatureMask)) {
+    context.OperationStep = WhiteSearchStep{0, 0, *next}.word();
+    context.page.ClearWhiteResults();
+    context.host.ShowColorSpaceEntry(*next);
+    context.setTimer(kRequestTimer, context.setup.measurementDelayMs);
+    return;
+  }
+  if (context.page.gammaSelected) {
+    context.send(MonitorCommand::SaveEeprom, kSaveAllWhiteRows, 1000);
+    context.send(MonitorCommand::SetColorTemperature, restoreTemperature(context),
+                 kTemperatureSleep);
+    context.OperationCode = kStartGammaCalibration;
+    context.OperationStep = 0;
+    context.setTimer(kRequestTimer, context.setup.measurementDelayMs);
+    return;
+  }
+  endRun(context);
+  context.setTimer(kRequestTimer, context.setup.measurementDelayMs);
+}
+
+void ColorTemperatureCalibration::endColorSpaceUnticked(CalibrationContext& context,
+                                                        WhiteSearchStep step) {
+  if (context.page.colorSpaceSelected) {
+    context.OperationCode = kRemeasureGamma;
+    context.OperationStep = 0;
+    context.setTimer(kRequestTimer, kHandOverDelay);
+    return;
+  }
+  if (step.colorSpace < kLastColorSpace) {
+    if (auto next = NextSelectedColorSpace(step.colorSpace, context.page.colorTemperatureMask)) {
+      context.OperationStep = WhiteSearchStep{0, 0, *next}.word();
+      context.setTimer(kRequestTimer, kHandOverDelay);
+      return;
+    }
+  }
+  if (context.setup.settings().regammaAfterCalibration) {
+    context.send(MonitorCommand::SetColorTemperature, restoreTemperature(context),
+                 kTemperatureSleep);
+    context.OperationCode = kRemeasureGamma;
+    context.OperationStep = 0;
+    context.setTimer(kRequestTimer, kHandOverDelay);
+    return;
+  }
+  endRun(context);
+}
+
+void ColorTemperatureCalibration::endRun(CalibrationContext& context) {
+  context.OperationCode = kIdle;
+  context.OperationStep = 0;
+  context.ProgressCount = 0;
+  context.probePosition = 0;
+  context.send(MonitorCommand::SaveEeprom, kSaveAllWhiteRows, 1000);
+  context.send(MonitorCommand::SetColorTemperature, restoreTemperature(context),
+               kTemperatureSleep);
+  CloseCalibrationRun(context);
+}
+
+void ColorTemperatureCalibration::showWhiteResult(CalibrationContext& context, int row) const {
+  auto& list = context.page.controls().get<ListView>(calib::kWhiteList);
+  const ColorReading& result = WhiteResults[static_cast<std::size_t>(row)];
+  const GainTriple& gains = context.whiteGains[static_cast<std::size_t>(row)];
+  list.setItemText(row, kResultTemperatureColumn, format("%5d", result.cct));
+  list.setItemText(row, kResultLuminanceColumn, format("%6.1lf", result.lv));
+  list.setItemText(row, kResultDeltaUvColumn, format("%6.4lf", result.deltaUv));
+  const int values[] = {gains.red, gains.green, gains.blue};
+  for (int channel = 0; channel < 3; ++channel)
+    list.setItemText(row, calib::kWhiteRedColumn + channel, format("%3d", values[channel]));
+}
+
+}  // namespace tintra

@@ -1,0 +1,212 @@
+#include "calibration/gamma_calibration.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "app/app_ids.h"
+#include "app/log_pane.h"
+#include "calibration/calibration_endings.h"
+#include "calibration/color_temperature_calibration.h"
+#include "calibration/gamma_table.h"
+#include "monitor/monitor_commands.h"
+#include "platform/controls.h"
+#include "settings/calibration_ids.h"
+#include "settings/calibration_page.h"
+
+namespace tintra {
+namespace {
+
+constexpr int kBacklightBoost = 10;
+constexpr int kBacklightMax = 100;
+constexpr Millis kBacklightSleep = 100;
+constexpr Millis kSpaceSwitchSleep = 5000;
+constexpr Millis kCscSleep = 4000;
+constexpr Millis kGammaCodeSleep = 2000;
+constexpr Millis kPatternSleep = 10;
+constexpr Millis kFirstReadingDelay = 3000;
+constexpr Millis kReadingDelay = 3000;
+constexpr Millis kHandOverDelay = 10;
+constexpr Millis kRestartDelay = 1500;
+constexpr Millis kPanelGammaSleep = 1000;
+constexpr int kTenBitSpan = 1024;
+constexpr int kChunks = monitor::kGammaTableEntries / monitor::kGammaChunkEntries;  // 64
+constexpr int kBt709 = 1;
+constexpr std::uint32_t kGammaCode22 = 14;
+constexpr std::uint32_t kGammaCode235 = 16;
+constexpr std::uint8_t kNeutralGammaOffset = 8;
+
+// Upload calls after the 64 chunks: what each does when no colour space is left, and the delay
+// before the next call.
+constexpr std::array<Millis, 3> kClosingDelays{2500, 10, 1000};
+constexpr Millis kChunkDelay = 80;
+
+std::uint32_t greyField(int level) {
+  const auto g = static_cast<std::uint32_t>(level);
+  return g | g << 8 | g << 16;
+}
+
+}  // namespace
+
+GammaStep GammaStep::of(std::uint32_t word) {
+  return {static_cast<int>(word & 0xFFF), static_cast<int>((word >> 12) & 0xF)};
+}
+
+std::uint32_t GammaStep::word() const {
+  return static_cast<std::uint32_t>(count & 0xFFF) |
+         static_cast<std::uint32_t>(colorSpace & 0xF) << 12;
+}
+
+std::uint32_t PanelGammaValue(double gamma, std::uint8_t offset) {
+  const auto times100 = static_cast<std::uint32_t>(std::clamp(gamma * 100.0, 0.0, 65535.0));
+  return times100 | static_cast<std::uint32_t>(offset) << 16;
+}
+
+void GammaCalibration::StepGammaMeasure(CalibrationContext& context) {
+  GammaStep step = GammaStep::of(context.OperationStep);
+  GammaColorSpace = step.colorSpace;
+  if (step.count == 0) {
+    context.killTimers(kMeterSetupTimer, kCompletionTimer);
+    if (context.OperationStep == 0) {
+      context.log("Start Gamma Calibration");
+      const int boosted = std::min(context.page.backlightLevel + kBacklightBoost, kBacklightMax);
+      context.send(MonitorCommand::SetBacklight, static_cast<std::uint32_t>(boosted),
+                   kBacklightSleep);
+    }
+    step.count = 1;
+    context.OperationStep = step.word();
+    context.send(MonitorCommand::SetNativeColorSpace, static_cast<std::uint32_t>(step.colorSpace),
+                 kSpaceSwitchSleep);
+    context.setTimer(kRequestTimer, kFirstReadingDelay);
+    return;
+  }
+  ++context.ProgressCount;
+  context.showProgress();
+  if (!MeasureGammaRamp(context, step.count)) {
+    context.setTimer(kRequestTimer, kReadingDelay);
+    return;
+  }
+  context.killTimers(kMeterSetupTimer, kCompletionTimer);
+  const auto next = NextSelectedColorSpace(step.colorSpace, context.page.colorTemperatureMask);
+  context.OperationStep = GammaStep{0, next.value_or(kNoColorSpaceLeft)}.word();
+  context.OperationCode = kCalibrateGamma;
+  context.setTimer(kCompletionTimer, kHandOverDelay);
+}
+
+// Entry j of GammaLuminance is the reading taken after the call that drew grey j.
+void GammaCalibration::storeLuminance(int n, int k, double luminance) {
+  if (k == 2) {
+    GammaLuminance[0] = 0.0;
+    return;
+  }
+  int entry = -1;
+  if (n <= kTableSteps)
+    entry = k - 2;
+  else if (k == n + 2)
+    entry = kTableSteps;
+  else if (n == 2 * kTableSteps && k % 2 == 1)
+    entry = (k - 1) / 2;
+  else if (n == 4 * kTableSteps && k % 4 == 3)
+    entry = (k + 1) / 4;
+  if (entry >= 0 && entry <= kMaxSteps) GammaLuminance[static_cast<std::size_t>(entry)] = luminance;
+}
+
+bool GammaCalibration::MeasureGammaRamp(CalibrationContext& context, int k) {
+  const int n = context.GammaStepCount;
+  if (k > 1) {
+    LogReading(context.monitor.log, context.OperationCode, context.reading);
+    storeLuminance(n, k, context.reading.lv);
+  }
+  if (k > n + 1) {
+    double shown = 0.0;
+    if (n < kTableSteps) {
+      computeTable(context, GammaLuminance, n);
+      shown = context.MeasuredGamma;
+    } else {
+      for (std::size_t m = 0; m < GammaDecimated.size(); ++m)
+        GammaDecimated[m] = GammaLuminance[2 * m];
+      computeTable(context, GammaDecimated, kTableSteps / 2);
+      shown = context.MeasuredGamma;
+      computeTable(context, GammaLuminance, kTableSteps);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%4.2lf", shown);
+    context.page.controls().get<Edit>(calib::kMeasuredGamma).setText(text);
+    std::snprintf(text, sizeof text, "%5d", context.reading.cct);
+    context.page.controls().get<Edit>(calib::kMeasuredTemperature).setText(text);
+    return true;
+  }
+  const int step = kTenBitSpan / n;
+  const int j = k == 1 ? 1 : k - 1;
+  if (n <= kTableSteps)
+    context.send(MonitorCommand::DrawPattern, greyField(j * step / 4 - 1), kPatternSleep);
+  else
+    context.send(MonitorCommand::DrawGammaPattern, static_cast<std::uint32_t>(j * step - 1),
+                 kPatternSleep);
+  GammaStep next = GammaStep::of(context.OperationStep);
+  ++next.count;
+  context.OperationStep = next.word();
+  return false;
+}
+
+void GammaCalibration::computeTable(CalibrationContext& context, std::span<const double> points,
+                                    int n) {
+  const GammaTableResult result = ComputeGammaTable(points, n);
+  context.MeasuredGamma = result.gamma;
+  for (const int j : result.repaired) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Waring Mesured luminance data is Reversed(%d).", j);
+    context.logCommand(text);
+  }
+  if (result.clipped)
+    context.log("Gamma table: luminance above 655.35 cd/m2 is stored as 655.35.");
+  context.data.GammaTables[static_cast<std::size_t>(GammaColorSpace)] = result.table;
+}
+
+void GammaCalibration::StepGammaUpload(CalibrationContext& context) {
+  GammaStep step = GammaStep::of(context.OperationStep);
+  const bool spacesLeft = step.colorSpace != kNoColorSpaceLeft;
+  const int m = step.count;
+  if (m < kChunks) {
+    SendGammaChunk(context.monitor, context.OperationCode,
+                   context.data.GammaTables[static_cast<std::size_t>(GammaColorSpace)],
+                   m * monitor::kGammaChunkEntries);
+    context.setTimer(kCompletionTimer, kChunkDelay);
+  } else if (m < kChunks + static_cast<int>(kClosingDelays.size())) {
+    if (!spacesLeft) {
+      if (m == kChunks) {
+        context.send(MonitorCommand::SetMonitorColorSpace, kBt709, kSpaceSwitchSleep);
+      } else if (m == kChunks + 1) {
+        context.send(MonitorCommand::SetCscGamma, 0, kCscSleep);
+      } else {
+        const bool gamma22 = context.page.targetGamma == 2.2;
+        context.send(MonitorCommand::SetMonitorGamma, gamma22 ? kGammaCode22 : kGammaCode235,
+                     kGammaCodeSleep);
+      }
+    }
+    context.setTimer(kCompletionTimer, kClosingDelays[static_cast<std::size_t>(m - kChunks)]);
+  } else if (spacesLeft) {
+    context.OperationCode = kStartGammaCalibration;
+    context.OperationStep = GammaStep{0, step.colorSpace}.word();
+    context.setTimer(kRequestTimer, kRestartDelay);
+    return;
+  } else {
+    endRun(context);
+    return;
+  }
+  ++step.count;
+  context.OperationStep = step.word();
+}
+
+void GammaCalibration::endRun(CalibrationContext& context) {
+  context.send(MonitorCommand::SetBacklight,
+               static_cast<std::uint32_t>(std::max<int>(context.page.backlightLevel, 0)),
+               kBacklightSleep);
+  context.data.PanelGammaOffset = kNeutralGammaOffset;
+  context.send(MonitorCommand::WriteDefaultPanelGamma,
+               PanelGammaValue(context.MeasuredGamma, kNeutralGammaOffset), kPanelGammaSleep);
+  CloseCalibrationRun(context);
+  context.setTimer(kRequestTimer, kRestartDelay);
+}
+
+}  // namespace tintra

@@ -1,0 +1,114 @@
+#include "calibration/gamma_remeasurement.h"
+
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "app/app_ids.h"
+#include "app/log_pane.h"
+#include "calibration/calibration_endings.h"
+#include "calibration/gamma_calibration.h"
+#include "graphs/cgraph.h"
+#include "settings/calibration_page.h"
+
+namespace tintra {
+namespace {
+
+constexpr int kLevelStep = 17;  // 8-bit grey per step: 0, 17, … 255
+constexpr int kNeutralOffset = 8;
+constexpr int kGraphSet = 0;  // the native colour space's gamma curve
+constexpr std::uint32_t kVideoWhiteKelvin = 6500;
+constexpr Millis kSpaceSwitchSleep = 5000;
+constexpr Millis kTemperatureSleep = 1000;
+constexpr Millis kPatternSleep = 10;
+constexpr Millis kFirstReadingDelay = 2000;
+constexpr Millis kReadingDelay = 3000;
+constexpr Millis kPanelGammaSleep = 500;
+
+// Upper ends of the offset intervals for steps −8 … 7; above the last, step 8.
+constexpr std::array<double, 16> kStepUpperEnds{
+    -0.1875, -0.1625, -0.1375, -0.1125, -0.0875, -0.0625, -0.0375, -0.0125,
+    0.0125,  0.0375,  0.0625,  0.0875,  0.1125,  0.1375,  0.1625,  0.1875,
+};
+
+std::uint32_t greyField(int level) {
+  const auto g = static_cast<std::uint32_t>(level);
+  return g | g << 8 | g << 16;
+}
+
+std::string format(const char* pattern, auto value) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+}  // namespace
+
+int GammaOffsetStep(double difference) {
+  for (std::size_t i = 0; i < kStepUpperEnds.size(); ++i)
+    if (difference <= kStepUpperEnds[i]) return static_cast<int>(i) - kNeutralOffset;
+  return kNeutralOffset;
+}
+
+void GammaRemeasurement::StepRegamma(CalibrationContext& context) {
+  const auto k = static_cast<int>(context.OperationStep);
+  if (k == 0) {
+    context.killTimers(kMeterSetupTimer, kCompletionTimer);
+    context.send(MonitorCommand::SetMonitorColorSpace, 0, kSpaceSwitchSleep);
+    context.send(MonitorCommand::SetColorTemperature, kVideoWhiteKelvin, kTemperatureSleep);
+    context.send(MonitorCommand::DrawPattern, greyField(0), kPatternSleep);
+    context.OperationStep = 1;
+    context.setTimer(kRequestTimer, kFirstReadingDelay);
+    return;
+  }
+  if (k > kLevels) {
+    finish(context);
+    return;
+  }
+  ++context.ProgressCount;
+  context.showProgress();
+  LogReading(context.monitor.log, context.OperationCode, context.reading);
+  GammaReadings[static_cast<std::size_t>(k)] = context.reading;
+  levels_[static_cast<std::size_t>(k - 1)] = kLevelStep * (k - 1);
+  luminances_[static_cast<std::size_t>(k - 1)] = context.reading.lv;
+  const auto count = static_cast<std::size_t>(k);
+  context.measureGraph.FeedGammaPoints(kGraphSet, std::span(levels_).first(count),
+                                       std::span(luminances_).first(count));
+  context.measureGraph.Paint();
+  if (k < kLevels) context.send(MonitorCommand::DrawPattern, greyField(kLevelStep * k), kPatternSleep);
+  context.setTimer(kRequestTimer, kReadingDelay);
+  context.OperationStep = static_cast<std::uint32_t>(k + 1);
+}
+
+void GammaRemeasurement::finish(CalibrationContext& context) {
+  CGraph& graph = context.measureGraph;
+  context.PanelGamma = context.MeasuredGamma;
+  // A ramp the graph cannot fit (a dark or silent screen) leaves the gamma as calibrated.
+  if (graph.gammaFit())
+    context.MeasuredGamma = graph.gammaFit()->gamma;
+  else
+    context.log("The re-measured grey ramp gives no gamma; the calibrated gamma is kept.");
+  graph.FeedGammaPoints(kGraphSet, {}, {});
+  graph.Paint();
+
+  const double target = context.page.targetGamma;
+  const double difference = target - context.MeasuredGamma;
+  context.log(format("Target Gamma = %f", target));
+  context.log(format("Remeasured Gamma = %f", context.MeasuredGamma));
+  context.log(format("Gamma Offset = %f", difference));
+  const int step = GammaOffsetStep(difference);
+  context.data.PanelGammaOffset = static_cast<std::uint8_t>(kNeutralOffset + step);
+  context.log(format("Gamma Offset2 = %d", step));
+  context.send(MonitorCommand::WriteDefaultPanelGamma,
+               PanelGammaValue(context.PanelGamma, context.data.PanelGammaOffset),
+               kPanelGammaSleep);
+
+  context.OperationCode = kIdle;
+  context.OperationStep = 0;
+  context.send(MonitorCommand::SetColorTemperature, kVideoWhiteKelvin, kTemperatureSleep);
+  context.send(MonitorCommand::PlayMonitor, 0, 0);
+  context.host.SetControlsEnabled(true, 0);
+  FinishCalibration(context);
+}
+
+}  // namespace tintra

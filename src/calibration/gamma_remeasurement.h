@@ -1,0 +1,30 @@
+// The gamma re-measurement after a calibration: a 16-step grey ramp, its gamma against the
+// target, and the panel-gamma offset that pulls the monitor towards the target.
+#pragma once
+
+#include <array>
+
+#include "calibration/calibration_context.h"
+
+namespace tintra {
+
+// The offset step for a gamma difference d = target − measured: steps of 0.025 centred on 0,
+// each interval open below and closed above, −8 … 8.
+int GammaOffsetStep(double difference);
+
+class GammaRemeasurement {
+ public:
+  static constexpr int kLevels = 16;
+
+  // OperationCode 17: one call after each reading; OperationStep is the call count.
+  void StepRegamma(CalibrationContext& context);
+
+ private:
+  void finish(CalibrationContext& context);
+
+  std::array<ColorReading, kLevels + 1> GammaReadings{};  // slot 0 unused
+  std::array<double, kLevels> levels_{};
+  std::array<double, kLevels> luminances_{};
+};
+
+}  // namespace tintra
