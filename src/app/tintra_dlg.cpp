@@ -21,6 +21,7 @@ CTintraDlg::CTintraDlg(AppEnvironment environment, VersionWords version)
   env_.loop.setTimerHandler([this](int id) { OnTimer(id); });
   env_.loop.setCommandHandler([this](int group, int value) { PreTranslateMessage(group, value); });
   registerOwnSteps();
+  registerCalibrationSteps();
 }
 
 CTintraDlg::~CTintraDlg() {

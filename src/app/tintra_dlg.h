@@ -16,7 +16,11 @@
 #include "app/log_pane.h"
 #include "app/modeless_dialogs.h"
 #include "app/step_dispatch.h"
+#include "calibration/calibration_context.h"
 #include "calibration/color_space_results.h"
+#include "calibration/color_temperature_calibration.h"
+#include "calibration/gamma_calibration.h"
+#include "calibration/gamma_remeasurement.h"
 #include "calibration/white_targets.h"
 #include "measurement/measure_page.h"
 #include "measurement/measurement_run.h"
@@ -59,10 +63,10 @@ struct VersionWords {
   int fourth = 0;
 };
 
-class CTintraDlg {
+class CTintraDlg : private CalibrationHost {
  public:
   CTintraDlg(AppEnvironment environment, VersionWords version);
-  ~CTintraDlg();
+  ~CTintraDlg() override;
   CTintraDlg(const CTintraDlg&) = delete;
   CTintraDlg& operator=(const CTintraDlg&) = delete;
 
@@ -82,7 +86,7 @@ class CTintraDlg {
   void UpdateMeasureProgress();
   void StartSingleMeasurement();
   void ToggleContinuous();
-  void SetControlsEnabled(bool enable, int mode);
+  void SetControlsEnabled(bool enable, int mode) override;
   // A procedure's step, run at each completion tick while OperationCode names it.
   void RegisterStep(int operationCode, std::function<void()> step);
   // The Calibration page's "Calibrate"/"Stop": true when a run was started.
@@ -130,6 +134,8 @@ class CTintraDlg {
   std::int32_t ProgressCount = 0;
   std::int32_t ProgressTotal = 0;  // steps planned for the whole calibration run
   int GammaStepCount = 0;          // grey levels of the gamma calibration's ramp
+  double MeasuredGamma = 0.0;      // of the latest gamma table, or of the re-measurement
+  double PanelGamma = 0.0;         // the calibration's gamma, kept by the re-measurement
   int probePosition = 0;
   // What the probe-position indicator shows: 0 blank, otherwise the position number.
   int shownProbePosition = 0;
@@ -171,6 +177,13 @@ class CTintraDlg {
   void completionTick();
   void dispatch();
   void registerOwnSteps();
+  void registerCalibrationSteps();
+  // What the calibration procedures work with, for the step about to run.
+  CalibrationContext calibrationContext();
+  void ShowSavePrompt() override;
+  void ShowFailureNotice() override;
+  void ShowColorSpaceTarget(int colorSpace) override;
+  void StartMeasurementAfterCalibration(bool colorSpace) override;
   void stopCalibration();
   bool startCalibration(int operationCode, Millis firstRequest);
   void endSingleMeasurement();
@@ -207,6 +220,9 @@ class CTintraDlg {
   WhiteTargets whiteTargets_;
   std::array<GainTriple, kWhiteRowCount> whiteGains_{};  // the latest gains of each white row
   ColorSpaceResults colorSpaceResults_;
+  ColorTemperatureCalibration colorTemperatureCalibration_;
+  GammaCalibration gammaCalibration_;
+  GammaRemeasurement gammaRemeasurement_;
   ColorReading nodeTarget_;
   StepDispatch steps_{[this] { UpdateMeasureProgress(); }};
   // The monitor identification's next step; empty when it does not run. Its own counter, so

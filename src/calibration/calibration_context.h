@@ -29,7 +29,7 @@ class CalibrationHost {
   virtual void ShowSavePrompt() = 0;
   virtual void ShowFailureNotice() = 0;
   // The colour-space list's entry of a ColorSpaceId (the colour-space calibration's target).
-  virtual void ShowColorSpaceEntry(int colorSpace) = 0;
+  virtual void ShowColorSpaceTarget(int colorSpace) = 0;
   // Ticks the Measure page's "Color Space" target when `colorSpace` is set, shows the Measure page
   // and starts a measurement run.
   virtual void StartMeasurementAfterCalibration(bool colorSpace) = 0;
@@ -43,9 +43,9 @@ struct CalibrationContext {
   std::int32_t& ProgressTotal;
   int& probePosition;
   int& autoSaveCountdown;
-  const int& GammaStepCount;  // grey steps of the gamma ramp: 16, 32 … 1024
-  double& MeasuredGamma;  // the gamma of the latest table, or of the re-measurement
-  double& PanelGamma;     // the calibration's gamma, kept by the re-measurement
+  const int& GammaStepCount;    // grey steps of the gamma ramp: 16, 32 … 1024
+  double& MeasuredGamma;        // the gamma of the latest table, or of the re-measurement
+  double& PanelGamma;           // the calibration's gamma, kept by the re-measurement
   const ColorReading& reading;  // the newest reading
   // Devices and pages.
   EventLoop& loop;
@@ -62,7 +62,7 @@ struct CalibrationContext {
 
   // Sends `command` with `value`, logged under the running operation, then sleeps `sleepMs`.
   void send(MonitorCommand command, std::uint32_t value, Millis sleepMs);
-  void log(std::string_view text) const;        // a "SYS:" line
+  void log(std::string_view text) const;         // a "SYS:" line
   void logCommand(std::string_view text) const;  // a line under the running operation
   void setTimer(int id, Millis ms) const { loop.setTimer(id, ms); }
   void killTimers(int first, int last) const;

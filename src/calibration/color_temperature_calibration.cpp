@@ -57,7 +57,6 @@ std::uint32_t packedGains(const GainTriple& g) {
          65536u * static_cast<std::uint32_t>(g.blue);
 }
 
-
 std::uint32_t restoreTemperature(const CalibrationContext& context) {
   return WhiteRowTemperatureCode(context.whiteTargets[kRestoreRow], true);
 }
@@ -70,8 +69,7 @@ WhiteSearchStep WhiteSearchStep::of(std::uint32_t word) {
 }
 
 std::uint32_t WhiteSearchStep::word() const {
-  return static_cast<std::uint32_t>(iteration & 0xFF) |
-         static_cast<std::uint32_t>(row & 0xF) << 8 |
+  return static_cast<std::uint32_t>(iteration & 0xFF) | static_cast<std::uint32_t>(row & 0xF) << 8 |
          static_cast<std::uint32_t>(colorSpace & 0xF) << 12;
 }
 
@@ -126,10 +124,10 @@ void ColorTemperatureCalibration::selectRow(CalibrationContext& context, WhiteSe
     ++step.row;
   }
   LuminanceBackoff = 0;
-  context.send(MonitorCommand::SetColorTemperature,
-               WhiteRowTemperatureCode(context.whiteTargets[static_cast<std::size_t>(step.row)],
-                                       true),
-               kTemperatureSleep);
+  context.send(
+      MonitorCommand::SetColorTemperature,
+      WhiteRowTemperatureCode(context.whiteTargets[static_cast<std::size_t>(step.row)], true),
+      kTemperatureSleep);
   context.setTimer(kRequestTimer, kRowSettleDelay);
   step.iteration = 1;
   context.OperationStep = step.word();
@@ -145,8 +143,8 @@ GainTriple ColorTemperatureCalibration::startingGains(CalibrationContext& contex
   GainTriple known = context.whiteGains[static_cast<std::size_t>(row)];
   if (known == GainTriple{}) known = {kNoGainsKnown, kNoGainsKnown, kNoGainsKnown};
   context.log(format("No gains in the monitor's reply; %s starts from R(%d),G(%d),B(%d).",
-                     context.whiteTargets[static_cast<std::size_t>(row)].name.c_str(),
-                     known.red, known.green, known.blue));
+                     context.whiteTargets[static_cast<std::size_t>(row)].name.c_str(), known.red,
+                     known.green, known.blue));
   return known;
 }
 
@@ -231,19 +229,19 @@ void ColorTemperatureCalibration::measurementStep(CalibrationContext& context,
   context.setTimer(kRequestTimer, context.setup.measurementDelayMs);
 }
 
-void ColorTemperatureCalibration::accept(CalibrationContext& context, WhiteSearchStep step,
-                                         int i, const WhiteGainMove& move, int bouncing) {
+void ColorTemperatureCalibration::accept(CalibrationContext& context, WhiteSearchStep step, int i,
+                                         const WhiteGainMove& move, int bouncing) {
   const auto row = static_cast<std::size_t>(step.row);
   const ColorReading& reading = SearchReadings[static_cast<std::size_t>(i)];
   const GainTriple& gains = SearchGains[static_cast<std::size_t>(i)];
   const int temperatureMiss = std::abs(reading.cct - context.whiteTargets[row].target.cct);
   context.log(format("RGB Gain(%d,%d,%d)", gains.red, gains.green, gains.blue));
   context.log("Find the color temperature!!");
-  context.log(format("d_u=%lf,d_v=%lf,duv=%lf", reading.deltaUStar, reading.deltaVStar,
-                     reading.deltaUv));
+  context.log(
+      format("d_u=%lf,d_v=%lf,duv=%lf", reading.deltaUStar, reading.deltaVStar, reading.deltaUv));
   context.log(format("dy=%lf,TTolerance=%d,duv=%lf", move.dY, temperatureMiss, reading.deltaUv));
-  context.log(format("R=%d,G=%d,B=%d,pass=%d", gains.red, gains.green, gains.blue,
-                     move.pass ? 1 : 0));
+  context.log(
+      format("R=%d,G=%d,B=%d,pass=%d", gains.red, gains.green, gains.blue, move.pass ? 1 : 0));
   context.log(format("Bouncing(%d)", bouncing));
 
   WhiteResults[row] = reading;
@@ -271,7 +269,7 @@ void ColorTemperatureCalibration::endColorSpaceAccepted(CalibrationContext& cont
   if (auto next = NextSelectedColorSpace(step.colorSpace, context.page.colorTemperatureMask)) {
     context.OperationStep = WhiteSearchStep{0, 0, *next}.word();
     context.page.ClearWhiteResults();
-    context.host.ShowColorSpaceEntry(*next);
+    context.host.ShowColorSpaceTarget(*next);
     context.setTimer(kRequestTimer, context.setup.measurementDelayMs);
     return;
   }
@@ -320,8 +318,7 @@ void ColorTemperatureCalibration::endRun(CalibrationContext& context) {
   context.ProgressCount = 0;
   context.probePosition = 0;
   context.send(MonitorCommand::SaveEeprom, kSaveAllWhiteRows, 1000);
-  context.send(MonitorCommand::SetColorTemperature, restoreTemperature(context),
-               kTemperatureSleep);
+  context.send(MonitorCommand::SetColorTemperature, restoreTemperature(context), kTemperatureSleep);
   CloseCalibrationRun(context);
 }
 

@@ -53,8 +53,8 @@ GammaStep GammaStep::of(std::uint32_t word) {
 }
 
 std::uint32_t GammaStep::word() const {
-  return static_cast<std::uint32_t>(count & 0xFFF) |
-         static_cast<std::uint32_t>(colorSpace & 0xF) << 12;
+  return static_cast<std::uint32_t>(count & 0xFFF) | static_cast<std::uint32_t>(colorSpace & 0xF)
+                                                         << 12;
 }
 
 std::uint32_t PanelGammaValue(double gamma, std::uint8_t offset) {
@@ -158,8 +158,7 @@ void GammaCalibration::computeTable(CalibrationContext& context, std::span<const
     std::snprintf(text, sizeof text, "Waring Mesured luminance data is Reversed(%d).", j);
     context.logCommand(text);
   }
-  if (result.clipped)
-    context.log("Gamma table: luminance above 655.35 cd/m2 is stored as 655.35.");
+  if (result.clipped) context.log("Gamma table: luminance above 655.35 cd/m2 is stored as 655.35.");
   context.data.GammaTables[static_cast<std::size_t>(GammaColorSpace)] = result.table;
 }
 

@@ -75,7 +75,8 @@ void GammaRemeasurement::StepRegamma(CalibrationContext& context) {
   context.measureGraph.FeedGammaPoints(kGraphSet, std::span(levels_).first(count),
                                        std::span(luminances_).first(count));
   context.measureGraph.Paint();
-  if (k < kLevels) context.send(MonitorCommand::DrawPattern, greyField(kLevelStep * k), kPatternSleep);
+  if (k < kLevels)
+    context.send(MonitorCommand::DrawPattern, greyField(kLevelStep * k), kPatternSleep);
   context.setTimer(kRequestTimer, kReadingDelay);
   context.OperationStep = static_cast<std::uint32_t>(k + 1);
 }

@@ -48,7 +48,8 @@ GammaTableResult ComputeGammaTable(std::span<const double> points, int n) {
   for (int i = 1; i <= n; ++i) {
     const double low = i == 1 ? 0.0 : point(i - 1);
     for (int u = 1; u <= s; ++u) {
-      const double entry = std::trunc(kEntriesPerCandela * (u * point(i) + (s - u) * low) / s + 0.5);
+      const double entry =
+          std::trunc(kEntriesPerCandela * (u * point(i) + (s - u) * low) / s + 0.5);
       if (entry > kLargestEntry) result.clipped = true;
       result.table[static_cast<std::size_t>((i - 1) * s + u - 1)] =
           static_cast<std::uint16_t>(std::clamp(entry, 0.0, kLargestEntry));

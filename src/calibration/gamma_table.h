@@ -11,7 +11,7 @@ namespace tintra {
 
 struct GammaTableResult {
   GammaTable table{};  // luminance of codes 0…255 in 0.01 cd/m², rising (flat only at 65535)
-  double gamma = 0.0;         // luminance-weighted fit of ln Y over ln code
+  double gamma = 0.0;  // luminance-weighted fit of ln Y over ln code
   std::vector<int> repaired;  // each j whose entry j + 1 had to be raised above entry j
   bool clipped = false;       // some luminance × 100 was above 65535 and was stored as 65535
 };

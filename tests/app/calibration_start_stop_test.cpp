@@ -142,11 +142,17 @@ TEST_F(CalibrationStartStop, StartsThatStartNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"no procedure yet", [] {}, "SYS:Color temperature calibration is not available."},
+      {"no procedure yet",
+       [this] {
+         calibButton(calib::kColorTemperature).click();
+         calibButton(calib::kColorSpace).click();
+       },
+       "SYS:Color space calibration is not available."},
       {"probe away from the centre", [this] { window->probePosition = 3; },
        "SYS:Not checked the uniformity."},
       {"nothing ticked",
        [this] {
+         calibButton(calib::kColorSpace).click();
          auto& white = calib().controls().get<ListView>(calib::kWhiteList);
          for (int row = 0; row < white.rowCount(); ++row) {
            if (white.isRowChecked(row)) white.toggleRow(row);
