@@ -56,9 +56,11 @@ TEST_F(CalibrationPageView, FileButtonsAndCalibrateReachTheCore) {
             "> Gamma table : X \n> Color temperature data : O \n");
   EXPECT_EQ(widget<QLineEdit>(-1, main_window::kCalibrationId)->text(), "Studio-Le");
 
+  // "Calibrate" starts the white-point run and turns into "Stop", which ends it.
   press(calib::kCalibrate);
-  EXPECT_NE(logText().find("SYS:Color temperature calibration is not available.\n"),
-            std::string::npos);
+  EXPECT_EQ(widget<QAbstractButton>(kCalibrationPage, calib::kCalibrate)->text(), "Stop");
+  press(calib::kCalibrate);
+  EXPECT_NE(logText().find("SYS:Calibration stopped by user.\n"), std::string::npos);
   EXPECT_EQ(widget<QAbstractButton>(kCalibrationPage, calib::kCalibrate)->text(), "Calibrate");
 }
 
