@@ -113,6 +113,7 @@ void CTintraDlg::registerOwnSteps() {
   RegisterStep(kChangeInputSource, [this] { StepInputSource(); });
   RegisterStep(kSingleMeasurement, [this] { endSingleMeasurement(); });
   RegisterStep(kAging, [this] { StepAging(); });
+  RegisterStep(kCalibrateColorSpace, [this] { StepColorSpace(); });
 }
 
 // The reading is shown; the idle cycle goes on so that the lamps keep watching both devices.

@@ -14,7 +14,8 @@ namespace tintra {
 using namespace main_window;
 
 CTintraDlg::CTintraDlg(AppEnvironment environment, VersionWords version)
-    : env_(std::move(environment)),
+    : lutFolder(environment.startDirectory),
+      env_(std::move(environment)),
       version_(version),
       log_(controls_.add<Edit>(kLog)),
       k10_(env_.ports, env_.loop) {
@@ -173,9 +174,9 @@ void CTintraDlg::buildWhiteTargets() {
 }
 
 void CTintraDlg::showColorSpaceEntry(int standard) {
-  nodeTarget_ = ShowColorSpaceEntry(calib_->controls().get<ListView>(calib::kColorSpaceList),
-                                    colorSpaceResults_, static_cast<ColorStandard>(standard),
-                                    calib_->targetLuminance, 128, 128, 128);
+  colorSpaceSearch_.nodeTarget = ShowColorSpaceEntry(
+      calib_->controls().get<ListView>(calib::kColorSpaceList), colorSpaceResults_,
+      static_cast<ColorStandard>(standard), calib_->targetLuminance, 128, 128, 128);
 }
 
 void CTintraDlg::UpdateLamps(int monitorOk, int meterOk, bool force) {

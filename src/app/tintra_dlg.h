@@ -17,6 +17,7 @@
 #include "app/modeless_dialogs.h"
 #include "app/step_dispatch.h"
 #include "calibration/calibration_context.h"
+#include "calibration/color_space_calibration.h"
 #include "calibration/color_space_results.h"
 #include "calibration/color_temperature_calibration.h"
 #include "calibration/gamma_calibration.h"
@@ -106,6 +107,8 @@ class CTintraDlg : private CalibrationHost {
   void ReadWhiteGainsStep();
   void StepInputSource();
   void StepAging();
+  // The colour-space calibration's step (operation code 14).
+  void StepColorSpace();
 
   ControlSet& controls() { return controls_; }
   CLogEdit& log() { return log_; }
@@ -141,6 +144,8 @@ class CTintraDlg : private CalibrationHost {
   int shownProbePosition = 0;
   int autoSaveCountdown = kAutoSaveSeconds;
   std::string MonitorId;
+  // Where the colour-space calibration writes its tables and "Start.txt": the working folder.
+  std::filesystem::path lutFolder;
   std::string monitorVersion;
   std::vector<std::string> AgingLines;
   std::int32_t AgingTick = 0;
@@ -223,7 +228,7 @@ class CTintraDlg : private CalibrationHost {
   ColorTemperatureCalibration colorTemperatureCalibration_;
   GammaCalibration gammaCalibration_;
   GammaRemeasurement gammaRemeasurement_;
-  ColorReading nodeTarget_;
+  ColorSpaceSearch colorSpaceSearch_;
   StepDispatch steps_{[this] { UpdateMeasureProgress(); }};
   // The monitor identification's next step; empty when it does not run. Its own counter, so
   // that nothing the cycle does to OperationStep can restart it.

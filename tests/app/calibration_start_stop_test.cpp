@@ -142,17 +142,12 @@ TEST_F(CalibrationStartStop, StartsThatStartNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"no procedure yet",
-       [this] {
-         calibButton(calib::kColorTemperature).click();
-         calibButton(calib::kColorSpace).click();
-       },
-       "SYS:Color space calibration is not available."},
+      {"no procedure yet", [this] { calib().sourceMode = 1; },
+       "SYS:ADC calibration is not available."},
       {"probe away from the centre", [this] { window->probePosition = 3; },
        "SYS:Not checked the uniformity."},
       {"nothing ticked",
        [this] {
-         calibButton(calib::kColorSpace).click();
          auto& white = calib().controls().get<ListView>(calib::kWhiteList);
          for (int row = 0; row < white.rowCount(); ++row) {
            if (white.isRowChecked(row)) white.toggleRow(row);
@@ -173,6 +168,7 @@ TEST_F(CalibrationStartStop, StartsThatStartNothing) {
     EXPECT_GT(pollsSinceMark(), 0) << c.name << ": the idle watch goes on";
     mark = bench.monitor().frames().size();
     window->probePosition = 0;
+    calib().sourceMode = 0;
   }
 }
 

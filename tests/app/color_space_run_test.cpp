@@ -1,0 +1,86 @@
+// The colour-space calibration through the window on the simulated bench, as the Calibration
+// page's "Calibrate" starts it.
+#include <gtest/gtest.h>
+
+#include "settings/calibration_ids.h"
+#include "simulated_window.h"
+
+namespace tintra {
+namespace {
+
+using namespace main_window;
+
+class ColorSpaceRun : public SimulatedWindow {
+ protected:
+  void SetUp() override {
+    connectCa310();
+    page().get<Button>(calib::kColorTemperature).click();  // off: the tables only
+    page().get<Button>(calib::kColorSpace).click();
+  }
+  ControlSet& page() { return window->calibrationPage().controls(); }
+  // Leaves only the boxes of `mask` ticked under "Color Space".
+  void chooseStandards(unsigned mask) {
+    for (int k = 0; k < 6; ++k) {
+      auto& box = page().get<Button>(calib::kColorSpaceBoxes[static_cast<std::size_t>(k)]);
+      if (box.isChecked() != (((mask >> k) & 1u) != 0)) box.click();
+    }
+  }
+  void clickCalibrate() {
+    page().get<Button>(calib::kCalibrate).click();
+    loop.runFor(0);
+  }
+  bool has(const std::string& text) const { return logText().find(text) != std::string::npos; }
+};
+
+TEST_F(ColorSpaceRun, FirstPlaneIsSearchedAndKeptWhenTheOperatorStops) {
+  chooseStandards(0b000100);  // EBU
+  clickCalibrate();
+  ASSERT_EQ(window->OperationCode, kCalibrateColorSpace);
+  EXPECT_TRUE(has("SYS:Start sRGB Calibration"));
+  ASSERT_TRUE(loop.runUntil([this] { return std::filesystem::exists(dir / "EBU_B.cube"); },
+                            3 * 3600 * 1000));
+  EXPECT_TRUE(has("SYS:Start Colorspace Calibration"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "Start.txt"));
+  EXPECT_EQ(window->ProgressCount, 289);
+  EXPECT_EQ(page().get<ComboBox>(calib::kColorSpaceChoice).selection(), 2);
+  EXPECT_EQ(page().get<Edit>(calib::kProgressText).text(), "  5%");  // 289 of 4913
+
+  clickCalibrate();  // "Stop"
+  EXPECT_EQ(window->OperationCode, kIdle);
+  EXPECT_TRUE(has("SYS:Calibration stopped by user."));
+  EXPECT_TRUE(std::filesystem::exists(dir / "EBU_G.cube"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "EBU.cube"));
+}
+
+TEST_F(ColorSpaceRun, WholeTableEndsIdleWithoutTheSuccessPrompt) {
+  chooseStandards(0b000001);  // BT.709
+  clickCalibrate();
+  ASSERT_TRUE(loop.runUntil([this] { return window->OperationCode == kIdle; }, 60 * 3600 * 1000));
+  EXPECT_EQ(std::filesystem::file_size(dir / "BT709.cube"),
+            std::filesystem::file_size(dir / "BT709_B.cube"));
+  EXPECT_FALSE(has("SYS:Fail to search!!"));
+  EXPECT_TRUE(has("CAL: Set monitor gamma(14)"));
+  EXPECT_TRUE(has("CAL: Calibration execution(0)"));
+  EXPECT_EQ(page().get<Edit>(calib::kProgressText).text(), "Ready..");
+  EXPECT_EQ(page().get<Button>(calib::kCalibrate).caption(), "Calibrate");
+  EXPECT_TRUE(page().get<Button>(calib::kColorSpace).isEnabled());
+  EXPECT_EQ(window->savePrompt(), nullptr);
+  // The idle cycle takes over again.
+  const int before = readings;
+  loop.runFor(10'000);
+  EXPECT_GT(readings, before);
+}
+
+TEST_F(ColorSpaceRun, NoStandardTickedHandsOverToTheWhitePoint) {
+  chooseStandards(0);
+  clickCalibrate();
+  ASSERT_TRUE(loop.runUntil([this] { return window->OperationCode == kCalibrateColorTemperature; },
+                            60'000));
+  EXPECT_TRUE(has("CAL: RGB Offset(0,0,0)"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Start.txt"));
+  ASSERT_TRUE(
+      loop.runUntil([this] { return has("SYS:Start Color temperature Calibration"); }, 60'000));
+}
+
+}  // namespace
+}  // namespace tintra
