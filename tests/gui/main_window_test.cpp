@@ -232,6 +232,11 @@ TEST_F(MainWindowView, OperatorActionsOnEveryKindOfWidgetReachTheCore) {
   expectEveryControlMirrored();
 }
 
+TEST_F(MainWindowView, CreateWritesTheTestTableIntoTheWorkingFolder) {
+  QTest::mouseClick(widget<QAbstractButton>(kWindowControls, main_window::kCreate), Qt::LeftButton);
+  EXPECT_GT(std::filesystem::file_size(dir / "3DTBL_333.cube"), 0u);
+}
+
 TEST_F(MainWindowView, DialogsFollowTheirModelsBesideTheTabs) {
   QTest::mouseClick(widget<QAbstractButton>(kWindowControls, main_window::kAbout), Qt::LeftButton);
   idle();
