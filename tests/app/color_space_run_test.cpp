@@ -71,6 +71,21 @@ TEST_F(ColorSpaceRun, WholeTableEndsIdleWithoutTheSuccessPrompt) {
   EXPECT_GT(readings, before);
 }
 
+TEST_F(ColorSpaceRun, TwoHundredStepsOnANodeEndInTheFailureNotice) {
+  chooseStandards(0b000001);
+  clickCalibrate();
+  ASSERT_TRUE(loop.runUntil([this] { return window->ProgressCount == 20; }, 3600 * 1000));
+  // The search of node (10, 8, 8) at its 201st step.
+  window->OperationStep = ColorSpaceStep{201, 10, 8, 8, 0}.encode();
+  ASSERT_TRUE(loop.runUntil([this] { return window->OperationCode == kIdle; }, 60'000));
+  EXPECT_TRUE(has("SYS:Fail to search!!"));
+  EXPECT_TRUE(has("SYS:Calibration failed"));
+  ASSERT_NE(window->failureNotice(), nullptr);
+  EXPECT_TRUE(window->failureNotice()->isShown());
+  EXPECT_EQ(page().get<Button>(calib::kCalibrate).caption(), "Calibrate");
+  EXPECT_FALSE(std::filesystem::exists(dir / "BT709.cube"));
+}
+
 TEST_F(ColorSpaceRun, NoStandardTickedHandsOverToTheWhitePoint) {
   chooseStandards(0);
   clickCalibrate();
