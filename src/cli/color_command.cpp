@@ -21,6 +21,11 @@ namespace {
 constexpr int kBadArguments = 2;
 constexpr double kDefaultLuminance = 1.0;             // cd/m², for "xy" without --lv
 constexpr std::int32_t kDefaultWhiteLuminance = 120;  // cd/m², the usual target luminance
+// Decimals printed: chromaticities and Δuv to 10⁻⁶, tristimulus values in cd/m² to 10⁻⁴, CCT to
+// 0.01 K; fixed, so that columns line up and 0.3290 never shows as 0.329.
+constexpr int kChromaticityDecimals = 6;
+constexpr int kTristimulusDecimals = 4;
+constexpr int kCctDecimals = 2;
 
 constexpr const char* kUsage =
     "Usage: tintra-cli color <calculation> [--json]\n"
@@ -95,18 +100,18 @@ std::optional<UsageError> readLevel(std::string_view text, const char* what, std
 void addColorimetry(const ColorMeasurement& m, FieldOutput& fields) {
   const UcsCoordinates ucs = ChromaticityToUcs(m.x, m.y);
   const std::int32_t robertson = RobertsonCct(ucs.u, ucs.v);
-  fields.add("x", m.x);
-  fields.add("y", m.y);
-  fields.add("X", m.X);
-  fields.add("Y", m.Y);
-  fields.add("Z", m.Z);
-  fields.add("uPrime", m.uPrime);
-  fields.add("v", ucs.v);
-  fields.add("vPrime", m.vPrime);
+  fields.add("x", m.x, kChromaticityDecimals);
+  fields.add("y", m.y, kChromaticityDecimals);
+  fields.add("X", m.X, kTristimulusDecimals);
+  fields.add("Y", m.Y, kTristimulusDecimals);
+  fields.add("Z", m.Z, kTristimulusDecimals);
+  fields.add("uPrime", m.uPrime, kChromaticityDecimals);
+  fields.add("v", ucs.v, kChromaticityDecimals);
+  fields.add("vPrime", m.vPrime, kChromaticityDecimals);
   fields.add("robertsonCct", std::int64_t{robertson < 1 ? 0 : robertson});
-  fields.add("deltaUvPolynomial", DeltaUvPolynomial(ucs.u, ucs.v));
-  fields.add("cct", m.cct);
-  fields.add("deltaUv", m.deltaUv);
+  fields.add("deltaUvPolynomial", DeltaUvPolynomial(ucs.u, ucs.v), kChromaticityDecimals);
+  fields.add("cct", m.cct, kCctDecimals);
+  fields.add("deltaUv", m.deltaUv, kChromaticityDecimals);
   fields.add("errorFlags", std::int64_t{m.errorFlags});
 }
 
@@ -150,11 +155,11 @@ std::optional<UsageError> runCct(const Arguments& a, FieldOutput& fields) {
   fields.add("found", target.has_value());
   if (!target) return std::nullopt;
   const UcsCoordinates ucs = ChromaticityToUcs(*target);
-  fields.add("x", target->x);
-  fields.add("y", target->y);
-  fields.add("uPrime", ucs.u);
-  fields.add("v", ucs.v);
-  fields.add("vPrime", ucs.vPrime);
+  fields.add("x", target->x, kChromaticityDecimals);
+  fields.add("y", target->y, kChromaticityDecimals);
+  fields.add("uPrime", ucs.u, kChromaticityDecimals);
+  fields.add("v", ucs.v, kChromaticityDecimals);
+  fields.add("vPrime", ucs.vPrime, kChromaticityDecimals);
   return std::nullopt;
 }
 
@@ -177,9 +182,9 @@ std::optional<UsageError> runLevel(const Arguments& a, FieldOutput& fields) {
     if (auto error = readLevel(*a.white, "--white", white)) return error;
   }
   const LevelTargetResult target = LevelTarget(*standard, rgb[0], rgb[1], rgb[2], white);
-  fields.add("x", target.x);
-  fields.add("y", target.y);
-  fields.add("Y", target.Y);
+  fields.add("x", target.x, kChromaticityDecimals);
+  fields.add("y", target.y, kChromaticityDecimals);
+  fields.add("Y", target.Y, kTristimulusDecimals);
   return std::nullopt;
 }
 

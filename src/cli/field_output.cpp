@@ -7,21 +7,26 @@
 namespace tintra::cli {
 namespace {
 
-std::string formatted(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.10g", value);
+std::string formatted(double value, int decimals) {
+  const int size = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, value);
   return text;
 }
 
 struct TextValue {
-  std::string operator()(double value) const { return formatted(value); }
+  template <typename Fixed>
+  std::string operator()(const Fixed& number) const {
+    return formatted(number.value, number.decimals);
+  }
   std::string operator()(std::int64_t value) const { return std::to_string(value); }
   std::string operator()(bool value) const { return value ? "true" : "false"; }
 };
 
 struct JsonValue {
-  std::string operator()(double value) const {
-    return std::isfinite(value) ? formatted(value) : "null";
+  template <typename Fixed>
+  std::string operator()(const Fixed& number) const {
+    return std::isfinite(number.value) ? formatted(number.value, number.decimals) : "null";
   }
   std::string operator()(std::int64_t value) const { return std::to_string(value); }
   std::string operator()(bool value) const { return value ? "true" : "false"; }
@@ -29,8 +34,8 @@ struct JsonValue {
 
 }  // namespace
 
-void FieldOutput::add(std::string_view name, double value) {
-  fields_.push_back({std::string(name), value});
+void FieldOutput::add(std::string_view name, double value, int decimals) {
+  fields_.push_back({std::string(name), Fixed{value, decimals}});
 }
 
 void FieldOutput::add(std::string_view name, std::int64_t value) {

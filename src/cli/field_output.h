@@ -12,17 +12,22 @@ namespace tintra::cli {
 
 class FieldOutput {
  public:
-  void add(std::string_view name, double value);
+  // A number printed with `decimals` fixed decimals ("0.329000", never "0.329").
+  void add(std::string_view name, double value, int decimals);
   void add(std::string_view name, std::int64_t value);
   void add(std::string_view name, bool value);
 
-  // One "name: value" line per field, in the order added; numbers with 10 significant digits.
+  // One "name: value" line per field, in the order added.
   void writeText(std::ostream& out) const;
   // One JSON object on one line; non-finite numbers become null.
   void writeJson(std::ostream& out) const;
 
  private:
-  using Value = std::variant<double, std::int64_t, bool>;
+  struct Fixed {
+    double value;
+    int decimals;
+  };
+  using Value = std::variant<Fixed, std::int64_t, bool>;
   struct Field {
     std::string name;
     Value value;

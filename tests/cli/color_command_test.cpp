@@ -101,24 +101,27 @@ TEST(ColorCommand, PrintsTheCalculatedFields) {
   }
 }
 
-TEST(ColorCommand, PrintsSixSignificantDigitsAndTheFullFieldSet) {
+TEST(ColorCommand, PrintsFixedDecimalsAndTheFullFieldSet) {
   const CommandRun run = runColor({"xy", "0.3127", "0.3290"});
   const auto fields = fieldsOf(run.out);
   for (const char* name : {"x", "y", "X", "Y", "Z", "uPrime", "v", "vPrime", "robertsonCct",
                            "deltaUvPolynomial", "cct", "deltaUv", "errorFlags"}) {
     EXPECT_TRUE(fields.contains(name)) << name;
   }
-  EXPECT_EQ(fields.at("uPrime").substr(0, 8), "0.197830");
+  EXPECT_EQ(run.out.rfind("x: 0.312700\ny: 0.329000\nX: 0.9505\nY: 1.0000\n", 0), 0u) << run.out;
+  EXPECT_EQ(fields.at("uPrime"), "0.197830");
+  EXPECT_EQ(fields.at("cct").size(), std::string("6504.24").size());
+  EXPECT_EQ(fields.at("errorFlags"), "0");
 }
 
 // u' = 4·0.314 / 6.584, v = 6·0.351 / 6.584, v' = 9·0.351 / 6.584.
 TEST(ColorCommand, PrintsOneJsonObject) {
   EXPECT_EQ(runColor({"--json", "cct", "6302"}).out,
-            "{\"T\": 6302, \"found\": true, \"x\": 0.314, \"y\": 0.351, \"uPrime\": "
-            "0.1907654921, \"v\": 0.3198663426, \"vPrime\": 0.479799514}\n");
+            "{\"T\": 6302, \"found\": true, \"x\": 0.314000, \"y\": 0.351000, \"uPrime\": "
+            "0.190765, \"v\": 0.319866, \"vPrime\": 0.479800}\n");
   EXPECT_EQ(runColor({"cct", "25001", "--json"}).out, "{\"T\": 25001, \"found\": false}\n");
   EXPECT_EQ(runColor({"level", "BT.2020", "0", "0", "0", "--json"}).out,
-            "{\"x\": 0, \"y\": 0, \"Y\": 0}\n");
+            "{\"x\": 0.000000, \"y\": 0.000000, \"Y\": 0.0000}\n");
 }
 
 TEST(ColorCommand, RefusesBadArgumentsWithOneLineAndStatus2) {
