@@ -14,21 +14,35 @@
 namespace tintra {
 namespace {
 
+constexpr std::pair<std::uint32_t, speed_t> kSpeeds[] = {
+    {300, B300},       {600, B600},       {1200, B1200},     {2400, B2400},   {4800, B4800},
+    {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600}, {115200, B115200},
+    {230400, B230400}, {460800, B460800}, {921600, B921600},
+};
+
 std::optional<speed_t> speedOf(std::uint32_t baud) {
-  static constexpr std::pair<std::uint32_t, speed_t> kSpeeds[] = {
-      {300, B300},       {600, B600},       {1200, B1200},     {2400, B2400},   {4800, B4800},
-      {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600}, {115200, B115200},
-      {230400, B230400}, {460800, B460800}, {921600, B921600},
-  };
   for (const auto& [rate, speed] : kSpeeds) {
     if (rate == baud) return speed;
   }
   return std::nullopt;
 }
 
+int dataBitsOf(tcflag_t cflag) {
+  switch (cflag & CSIZE) {
+    case CS5:
+      return 5;
+    case CS6:
+      return 6;
+    case CS7:
+      return 7;
+    default:
+      return 8;
+  }
+}
+
 class PosixSerialPort final : public SerialPort {
  public:
-  explicit PosixSerialPort(int fd) : fd_(fd) {}
+  explicit PosixSerialPort(int fd) : fd_(fd) { readSettings(); }
   ~PosixSerialPort() override {
     ::ioctl(fd_, TIOCNXCL);  // a pseudo-terminal keeps the flag past our close otherwise
     ::close(fd_);
@@ -111,6 +125,26 @@ class PosixSerialPort final : public SerialPort {
   const LineSettings& settings() const override { return settings_; }
 
  private:
+  // The line as the port was opened, modem lines included, so that a caller can change some
+  // settings and keep the others as they were.
+  void readSettings() {
+    termios tio{};
+    if (::tcgetattr(fd_, &tio) == 0) {
+      for (const auto& [rate, speed] : kSpeeds) {
+        if (speed == ::cfgetospeed(&tio)) settings_.baudRate = rate;
+      }
+      settings_.dataBits = dataBitsOf(tio.c_cflag);
+      settings_.parity = !(tio.c_cflag & PARENB)  ? kNoParity
+                         : (tio.c_cflag & PARODD) ? kOddParity
+                                                  : kEvenParity;
+      settings_.stopBits = (tio.c_cflag & CSTOPB) ? kTwoStopBits : kOneStopBit;
+    }
+    int lines = 0;
+    if (::ioctl(fd_, TIOCMGET, &lines) == 0) {
+      settings_.dtr = (lines & TIOCM_DTR) != 0;
+      settings_.rts = (lines & TIOCM_RTS) != 0;
+    }
+  }
   bool hungUp() const {
     pollfd pfd{fd_, POLLIN, 0};
     return ::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;

@@ -43,7 +43,8 @@ class SerialPort {
   virtual std::size_t bytesWaiting() = 0;
   // Drops pending input and output.
   virtual void purge() = 0;
-  // The settings last applied.
+  // The settings last applied; before the first, the port's own as it was opened (modem lines
+  // included where the port has them).
   virtual const LineSettings& settings() const = 0;
 };
 

@@ -94,6 +94,44 @@ TEST_F(K10Test, TextsAreReadInTheCodePage) {
   }
 }
 
+// A port whose line and modem lines were left as some other program set them.
+class PortAsFound final : public SerialPort {
+ public:
+  explicit PortAsFound(LineSettings found) : settings_(found) {}
+  bool configure(const LineSettings& settings) override {
+    settings_ = settings;
+    return true;
+  }
+  std::optional<Bytes> read(std::size_t) override { return Bytes{}; }
+  bool write(std::span<const std::uint8_t>) override { return true; }
+  std::size_t bytesWaiting() override { return 0; }
+  void purge() override {}
+  const LineSettings& settings() const override { return settings_; }
+
+ private:
+  LineSettings settings_;
+};
+
+TEST(K10SerialPort, SetsTheLineAndKeepsTheModemLinesAsRead) {
+  struct Case {
+    bool dtr, rts;
+  };
+  for (const Case c :
+       {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    serialPort port;
+    port.handle = std::make_unique<PortAsFound>(
+        LineSettings{38400, 7, kTwoStopBits, kEvenParity, c.dtr, c.rts});
+    ASSERT_TRUE(port.configure());
+    const LineSettings& applied = port.handle->settings();
+    EXPECT_EQ(applied.baudRate, 9600u);
+    EXPECT_EQ(applied.dataBits, 8);
+    EXPECT_EQ(applied.parity, kNoParity);
+    EXPECT_EQ(applied.stopBits, kOneStopBit);
+    EXPECT_EQ(applied.dtr, c.dtr);
+    EXPECT_EQ(applied.rts, c.rts);
+  }
+}
+
 TEST_F(K10Test, MatrixSelection) {
   ASSERT_TRUE(k10.connect());
   struct Case {

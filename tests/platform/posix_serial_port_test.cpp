@@ -164,6 +164,27 @@ TEST_F(SerialLinkOnPty, OpenTwice) {
   EXPECT_TRUE(Open(other, opener)) << "free again once closed";
 }
 
+// Someone else left the line at 19200 baud with two stop bits: that is what a freshly opened port
+// reports (a pseudo-terminal keeps speed and stop bits, but always shows 8 bits, no parity).
+TEST_F(SerialLinkOnPty, AFreshPortReportsItsLineAsRead) {
+  {
+    const int fd = ::open(pty.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(fd, &tio), 0);
+    ::cfmakeraw(&tio);
+    tio.c_cflag = (tio.c_cflag & ~CSIZE) | CS7 | PARENB | PARODD | CSTOPB;
+    ::cfsetispeed(&tio, B19200);
+    ::cfsetospeed(&tio, B19200);
+    ASSERT_EQ(::tcsetattr(fd, TCSANOW, &tio), 0);
+    ::close(fd);
+  }
+  const auto port = opener.openPort(pty.path());
+  ASSERT_NE(port, nullptr);
+  EXPECT_EQ(port->settings().baudRate, 19200u);
+  EXPECT_EQ(port->settings().stopBits, kTwoStopBits);
+}
+
 TEST_F(SerialLinkOnPty, FailedOpensLeaveTheLinkClosed) {
   SerialLink missing = linkTo("/dev/tintra-no-such-port");
   SerialLink notATerminal = linkTo("/dev/null");
