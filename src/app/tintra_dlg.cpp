@@ -119,8 +119,8 @@ void CTintraDlg::createPages() {
   calib_ = std::make_unique<Ccalib>(env_.loop, env_.prompts);
   calib_->OnInitDialog();
   calib_->resetColorSpaceResults = [this] { colorSpaceResults_.Reset(); };
-  setup_ = std::make_unique<Setup>(env_.loop, env_.prompts, env_.portNames, env_.startDirectory,
-                                   version_.major * 100 + version_.minor);
+  setup_ = std::make_unique<Setup>(env_.loop, env_.prompts, log_, env_.portNames,
+                                   env_.startDirectory, version_.major * 100 + version_.minor);
   setup_->OnInitDialog();
   meters_ = std::make_unique<MeterSession>(MeterContext{
       env_.loop,

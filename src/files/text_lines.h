@@ -28,14 +28,14 @@ bool LooksBinary(std::string_view bytes);
 // `text` cut at every `separator`.
 std::vector<std::string_view> SplitAt(std::string_view text, char separator);
 
-// `parse` applied to the whole file at `path`: nullopt when the file cannot be opened, `tooLarge`
-// when it holds more than kMaxTextFileBytes.
+// `parse` applied to the whole file at `path`: nullopt when it is not a regular file that can be
+// read, `tooLarge` when it holds more than kMaxTextFileBytes.
 template <class Result>
 std::optional<Result> ParseFileAt(const std::filesystem::path& path,
                                   Result (*parse)(std::string_view), Result tooLarge) {
-  FileBytes file = ReadWholeFile(path, kMaxTextFileBytes);
-  if (file.status == FileBytes::Status::Unreadable) return std::nullopt;
-  if (file.status == FileBytes::Status::TooLarge) return tooLarge;
+  const FileRead file = ReadRegularFile(path, kMaxTextFileBytes);
+  if (file.error == FileReadError::TooLarge) return tooLarge;
+  if (file.error) return std::nullopt;
   return parse(file.bytes);
 }
 

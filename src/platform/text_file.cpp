@@ -1,40 +1,70 @@
+// Reading and writing the program's files: bounded reads of regular files only, CR LF line ends,
+// and whole files or none.
 #include "platform/text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <random>
-#include <system_error>
 
 namespace tintra {
 namespace {
 
-constexpr int kTempNameAttempts = 100;
+constexpr int kUniqueNameTries = 16;
+constexpr std::size_t kReadChunk = 65536;
 
-// Creates a file beside `path` that did not exist before (so no other file is ever
-// overwritten or followed through a link); returns its descriptor and name, or -1.
-int createAside(const std::filesystem::path& path, std::filesystem::path& aside) {
-  std::random_device seed;
-  std::mt19937_64 random(seed());
-  for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-    aside = path;
-    aside += "." + std::to_string(random() % 1000000000u) + ".tmp";
-    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  return -1;
-}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now; false when the close reports a failed write.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
 
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return ::fsync(fd) == 0;
+}
+
+// Without a write bit for anyone the user has made the file read-only; that holds even for
+// root, whom access() would let through.
+bool isReadOnly(const std::filesystem::path& path, const struct stat& status) {
+  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// A new file beside `path` that no one else made: O_EXCL refuses anything already standing at
+// the name, a symbolic link included.
+std::optional<std::filesystem::path> createAside(const std::filesystem::path& path, int& fd) {
+  std::random_device entropy;
+  for (int attempt = 0; attempt < kUniqueNameTries; ++attempt) {
+    auto aside = path;
+    aside += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(entropy());
+    fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) return aside;
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -49,34 +79,54 @@ std::string ToCrLf(std::string_view text) {
   return out;
 }
 
-bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
-  if (path.empty() || !path.has_filename()) return false;
-  std::filesystem::path aside;
-  const int fd = createAside(path, aside);
-  if (fd < 0) return false;
-  const bool written = writeAll(fd, bytes);
-  const bool closed = ::close(fd) == 0;
-  std::error_code error;
-  if (written && closed) {
-    std::filesystem::rename(aside, path, error);
-    if (!error) return true;
+FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
+  // Looked at before opening, so that no device is ever opened; checked again on the open file.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0)
+    return {
+        {},
+        errno == ENOENT || errno == ENOTDIR ? FileReadError::Absent : FileReadError::Unreadable};
+  if (!S_ISREG(status.st_mode)) return {{}, FileReadError::NotARegularFile};
+
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) return {{}, FileReadError::Unreadable};
+  if (::fstat(file.get(), &status) != 0) return {{}, FileReadError::Unreadable};
+  if (!S_ISREG(status.st_mode)) return {{}, FileReadError::NotARegularFile};
+  if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) return {{}, FileReadError::TooLarge};
+
+  // Read to the end in chunks, stopping one byte past the limit: a file that grew meanwhile is
+  // told from one that fits without ever holding more than that.
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(status.st_size));
+  char chunk[kReadChunk];
+  while (bytes.size() <= maxBytes) {
+    const std::size_t wanted = std::min(sizeof chunk, maxBytes + 1 - bytes.size());
+    const ssize_t n = ::read(file.get(), chunk, wanted);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {{}, FileReadError::Unreadable};
+    if (n == 0) return {std::move(bytes), std::nullopt};
+    bytes.append(chunk, static_cast<std::size_t>(n));
   }
-  std::filesystem::remove(aside, error);
-  return false;
+  return {{}, FileReadError::TooLarge};
 }
 
-FileBytes ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
-  std::ifstream file(path, std::ios::binary);
-  std::error_code error;
-  if (!file || std::filesystem::is_directory(path, error)) return {};
-  std::string bytes;
-  char chunk[65536];
-  while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-    bytes.append(chunk, static_cast<std::size_t>(file.gcount()));
-    if (bytes.size() > maxBytes) return {FileBytes::Status::TooLarge, {}};
-  }
-  if (file.bad()) return {};
-  return {FileBytes::Status::Read, std::move(bytes)};
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+  if (path.empty() || !path.has_filename()) return false;
+  struct stat existing {};
+  const bool exists = ::stat(path.c_str(), &existing) == 0;
+  if (exists && (!S_ISREG(existing.st_mode) || isReadOnly(path, existing))) return false;
+
+  int fd = -1;
+  const auto aside = createAside(path, fd);
+  if (!aside) return false;
+  FileDescriptor file(fd);
+  // The replacement keeps the permissions the file had; a new file gets the usual ones.
+  bool written = (!exists || ::fchmod(file.get(), existing.st_mode & 07777) == 0) &&
+                 writeAll(file.get(), bytes);
+  written = file.close() && written;
+  if (written && ::rename(aside->c_str(), path.c_str()) == 0) return true;
+  ::unlink(aside->c_str());
+  return false;
 }
 
 }  // namespace tintra

@@ -1,8 +1,10 @@
-// Writing the program's text files: CR LF line ends, and whole files or none.
+// Reading and writing the program's files: bounded reads of regular files only, CR LF line ends,
+// and whole files or none.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,18 +13,24 @@ namespace tintra {
 // `text` with every "\n" (not already preceded by "\r") written as "\r\n".
 std::string ToCrLf(std::string_view text);
 
-// Replaces `path` with `bytes`: written to a new file of a unique name beside it, then renamed
-// over it, so that a failed write never leaves half a file and never touches another file.
-// False when the file cannot be written.
-bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
-
-struct FileBytes {
-  enum class Status { Read, Unreadable, TooLarge };
-  Status status = Status::Unreadable;
-  std::string bytes;  // the whole file when Read
+enum class FileReadError {
+  Absent,           // nothing at the path
+  NotARegularFile,  // a folder, FIFO, socket or device (after following links)
+  TooLarge,         // more than the caller's limit
+  Unreadable,       // there, but it cannot be opened or read
 };
+struct FileRead {
+  std::string bytes;  // the whole file; empty on error
+  std::optional<FileReadError> error;
+};
+// The whole of `path` when it is a regular file of at most `maxBytes`. Opened without blocking,
+// so a FIFO or a device at the path can neither hold the caller nor feed it without end.
+FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
 
-// The whole of `path`, unless it cannot be opened or holds more than `maxBytes`.
-FileBytes ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
+// Replaces `path` with `bytes`: written to a new file of a unique name beside it, created
+// exclusively (never through something already standing there), then renamed over it, so that a
+// failed write never leaves half a file. An existing file keeps its permissions, and one that is
+// read-only is left alone. False when the file cannot be written.
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace tintra

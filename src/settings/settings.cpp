@@ -1,11 +1,8 @@
 #include "settings/settings.h"
 
 #include <array>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
-#include "platform/text_file.h"
 #include "platform/text_scan.h"
 
 namespace tintra {
@@ -13,15 +10,16 @@ namespace {
 
 constexpr int kLineCount = 22;
 
+// Lines ended by CR, LF or CR LF alike; text after a NUL on its line is dropped.
 std::vector<std::string> splitLines(std::string_view text) {
   std::vector<std::string> lines;
   while (!text.empty()) {
-    const auto end = text.find('\n');
-    std::string line(text.substr(0, end));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
+    const auto end = text.find_first_of("\r\n");
+    const std::string_view line = text.substr(0, end);
+    lines.emplace_back(line.substr(0, line.find('\0')));
     if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+    const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    text.remove_prefix(end + (crLf ? 2 : 1));
   }
   return lines;
 }
@@ -63,44 +61,47 @@ std::string FormatConfig(const Settings& s) {
 }
 
 std::optional<Settings> ParseConfig(std::string_view text, int version) {
-  auto lines = splitLines(text);
+  const auto lines = splitLines(text);
   if (lines.empty() || lines[0].empty() || lines[0][0] != '>' ||
       ScanInt(std::string_view(lines[0]).substr(1)) != version) {
     return std::nullopt;
   }
-  lines.resize(kLineCount);
   Settings s;
   s.version = version;
-  s.monitorPort = lines[1];
+  // Line n (from 1) into its field; a line the file does not have leaves the default, so that
+  // a cut-short file is never saved back as empty settings.
+  auto textLine = [&lines](std::size_t n, std::string& field) {
+    if (n <= lines.size()) field = lines[n - 1];
+  };
+  auto option = [&lines](std::size_t n, int& field) {
+    if (n <= lines.size()) field = optionOf(lines[n - 1]);
+  };
+  textLine(2, s.monitorPort);
   s.reserved.clear();  // read and not used
-  s.meterModel = lines[3];
-  s.meterPort = lines[4];
-  s.baudRate = lines[5];
-  s.dataBits = lines[6];
-  s.parity = lines[7];
-  s.stopBits = lines[8];
-  s.internalPattern = lines[9];
-  s.agingMeasurePeriod = lines[10];
-  s.agingTime = lines[11];
-  s.sensorDeviationX = lines[12];
-  s.sensorDeviationY = lines[13];
-  s.sensorDeviationLv = lines[14];
-  s.startCalibrationAfterAging = optionOf(lines[15]);
-  s.audioAlarm = optionOf(lines[16]);
-  s.measurementWait = lines[17];
-  s.measurementDelay = lines[18];
-  s.whitePriorityLevel = lines[19];
-  s.measureAfterCalibration = optionOf(lines[20]);
-  s.regammaAfterCalibration = optionOf(lines[21]);
+  textLine(4, s.meterModel);
+  textLine(5, s.meterPort);
+  textLine(6, s.baudRate);
+  textLine(7, s.dataBits);
+  textLine(8, s.parity);
+  textLine(9, s.stopBits);
+  textLine(10, s.internalPattern);
+  textLine(11, s.agingMeasurePeriod);
+  textLine(12, s.agingTime);
+  textLine(13, s.sensorDeviationX);
+  textLine(14, s.sensorDeviationY);
+  textLine(15, s.sensorDeviationLv);
+  option(16, s.startCalibrationAfterAging);
+  option(17, s.audioAlarm);
+  textLine(18, s.measurementWait);
+  textLine(19, s.measurementDelay);
+  textLine(20, s.whitePriorityLevel);
+  option(21, s.measureAfterCalibration);
+  option(22, s.regammaAfterCalibration);
   return s;
 }
 
-std::optional<std::string> ReadConfigFile(const std::filesystem::path& directory) {
-  std::ifstream file(directory / kConfigFileName, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+FileRead ReadConfigFile(const std::filesystem::path& directory) {
+  return ReadRegularFile(directory / kConfigFileName, kConfigFileMaxBytes);
 }
 
 bool WriteConfigFile(const std::filesystem::path& directory, const std::string& text) {

@@ -57,10 +57,11 @@ int MatchListEntry(const std::vector<std::string>& entries, const std::string& t
   return -1;
 }
 
-Setup::Setup(EventLoop& poster, Prompts& prompts, std::vector<std::string> portNames,
+Setup::Setup(EventLoop& poster, Prompts& prompts, LogSink& log, std::vector<std::string> portNames,
              std::filesystem::path startDirectory, int version)
     : poster_(poster),
       prompts_(prompts),
+      log_(log),
       portNames_(std::move(portNames)),
       startDirectory_(std::move(startDirectory)) {
   settings_.version = version;
@@ -326,8 +327,10 @@ void Setup::controlsFromSettings() {
 
 void Setup::SaveSettings() {
   settingsFromControls();
-  // An unwritable file is not reported: the controls keep the settings for this run.
-  WriteConfigFile(startDirectory_, FormatConfig(settings_));
+  // Whatever happens, the controls keep the settings for this run.
+  const bool saved = WriteConfigFile(startDirectory_, FormatConfig(settings_));
+  if (!saved && !saveFailing_) log_.LogLine(kLogSystem, kConfigNotSavedText);
+  saveFailing_ = !saved;
 }
 
 void Setup::applyDefaults() {
@@ -344,8 +347,16 @@ void Setup::applyDefaults() {
 }
 
 void Setup::LoadSettings() {
-  const auto text = ReadConfigFile(startDirectory_);
-  const auto stored = text ? ParseConfig(*text, settings_.version) : std::nullopt;
+  const FileRead file = ReadConfigFile(startDirectory_);
+  if (file.error == FileReadError::NotARegularFile) {
+    log_.LogLine(kLogSystem, kConfigNotAFileText);
+    saveFailing_ = true;  // said in that line already
+  } else if (file.error == FileReadError::TooLarge) {
+    log_.LogLine(kLogSystem, kConfigTooLargeText);
+  } else if (file.error == FileReadError::Unreadable) {
+    log_.LogLine(kLogSystem, kConfigUnreadableText);
+  }
+  const auto stored = file.error ? std::nullopt : ParseConfig(file.bytes, settings_.version);
   if (stored) {
     settings_ = *stored;
     controlsFromSettings();
@@ -358,15 +369,12 @@ void Setup::LoadSettings() {
   SaveSettings();
 }
 
+// A stored value outside the spins' range (a wait of 2147483647 ms would never measure) is
+// brought into it, as Enter in the box would.
 void Setup::setTwinsFromBoxes() {
-  auto& c = controls_;
-  auto take = [&c](int box, int spin, int& twin) {
-    if (auto value = ScanInt(c.get<Edit>(box).text())) twin = *value;
-    c.get<Spin>(spin).setPosition(twin);
-  };
-  take(kMeasurementWait, kMeasurementWaitSpin, measurementWaitMs);
-  take(kMeasurementDelay, kMeasurementDelaySpin, measurementDelayMs);
-  take(kWhitePriority, kWhitePrioritySpin, whitePriorityLevel);
+  normaliseTimingBox(kMeasurementWaitSpin, kMeasurementWait, measurementWaitMs);
+  normaliseTimingBox(kMeasurementDelaySpin, kMeasurementDelay, measurementDelayMs);
+  normaliseTimingBox(kWhitePrioritySpin, kWhitePriority, whitePriorityLevel);
 }
 
 void Setup::normaliseColorBox(int spinId, int boxId) {
@@ -408,12 +416,16 @@ void Setup::stepTimingSpin(int spinId, int boxId, int& twin, int position, int d
 }
 
 void Setup::enterTimingBox(int spinId, int boxId, int& twin) {
+  normaliseTimingBox(spinId, boxId, twin);
+  SaveSettings();
+}
+
+void Setup::normaliseTimingBox(int spinId, int boxId, int& twin) {
   auto& spin = controls_.get<Spin>(spinId);
   if (auto value = ScanInt(controls_.get<Edit>(boxId).text())) twin = *value;
   twin = std::clamp(twin, spin.lower(), spin.upper());
   controls_.get<Edit>(boxId).setText(std::to_string(twin));
   spin.setPosition(twin);
-  SaveSettings();
 }
 
 void Setup::calFileChosen() {

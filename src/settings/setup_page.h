@@ -10,6 +10,7 @@
 #include "meters/sensor_deviation.h"
 #include "platform/controls.h"
 #include "platform/event_loop.h"
+#include "platform/log_sink.h"
 #include "platform/prompts.h"
 #include "settings/settings.h"
 
@@ -17,8 +18,9 @@ namespace tintra {
 
 class Setup {
  public:
-  // `poster` carries the page's commands to the main window; `startDirectory` holds Config.ini.
-  Setup(EventLoop& poster, Prompts& prompts, std::vector<std::string> portNames,
+  // `poster` carries the page's commands to the main window; `startDirectory` holds Config.ini;
+  // `log` hears of a Config.ini that cannot be read or written.
+  Setup(EventLoop& poster, Prompts& prompts, LogSink& log, std::vector<std::string> portNames,
         std::filesystem::path startDirectory, int version);
 
   // Builds the controls in their initial state and loads the settings.
@@ -61,12 +63,17 @@ class Setup {
   void postPattern();
   void stepTimingSpin(int spinId, int boxId, int& twin, int position, int delta);
   void enterTimingBox(int spinId, int boxId, int& twin);
+  // The box's number (or `twin` when it holds none) within the spin's range, in the box, the
+  // spin and `twin`.
+  void normaliseTimingBox(int spinId, int boxId, int& twin);
   void calFileChosen();
   void startAging();
 
   ControlSet controls_;
   EventLoop& poster_;
   Prompts& prompts_;
+  LogSink& log_;
+  bool saveFailing_ = false;  // the failure is logged once, until a save succeeds
   std::vector<std::string> portNames_;
   std::filesystem::path startDirectory_;
   Settings settings_;

@@ -48,7 +48,7 @@ class CalibrationBench : public ::testing::Test {
   static constexpr Millis kMeterWait = 1350;  // "MES" and the CA meter's measurement wait
 
   explicit CalibrationBench(sim::PanelTraits traits = {}, std::uint32_t seed = 1)
-      : bench(loop, ports, seed, traits), setup(loop, prompts, {}, scratch.path(), 404) {
+      : bench(loop, ports, seed, traits), setup(loop, prompts, log, {}, scratch.path(), 404) {
     link.portName = sim::kSimMonitorPort;
     Open(link, ports);
     setup.OnInitDialog();
@@ -100,11 +100,11 @@ class CalibrationBench : public ::testing::Test {
   sim::SimulatedBench bench;
   ScriptedPrompts prompts;
   TempDirectory scratch;
+  RecordingLog log;
   tintra::Setup setup;
   Ccalib page{loop, prompts};
   CGraph graph{measure::kGraph};
   SerialLink link;
-  RecordingLog log;
   RecordingSound sound;
   RecordingHost host;
   WhiteTargets targets = BuildWhiteTargets(120);

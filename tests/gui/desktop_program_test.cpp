@@ -45,9 +45,9 @@ TEST(DesktopProgram, OnTheSimulatorThePresetPortsConnectAndMeasureInRealTime) {
     EXPECT_TRUE(program.model().monitorConnected());
   }
   // The choice outlives the run, so that a plain start offers the same ports.
-  const auto config = ReadConfigFile(dir);
-  ASSERT_TRUE(config);
-  EXPECT_NE(config->find("SIM Monitor\r\n\r\nCA-310\r\nSIM CA-310\r\n"), std::string::npos);
+  const FileRead config = ReadConfigFile(dir);
+  ASSERT_FALSE(config.error);
+  EXPECT_NE(config.bytes.find("SIM Monitor\r\n\r\nCA-310\r\nSIM CA-310\r\n"), std::string::npos);
 }
 
 TEST(DesktopProgram, MeasureOptionStartsARunAtTheFirstReading) {

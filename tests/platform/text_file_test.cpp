@@ -2,6 +2,7 @@
 #include "support/temp_directory.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,51 @@ TEST(TextFile, ReplacesWholeFilesOrNone) {
   EXPECT_FALSE(WriteWholeFile(dir / "no-such-folder" / "x.txt", "x"));
   EXPECT_FALSE(WriteWholeFile("", "x"));
   EXPECT_FALSE(WriteWholeFile(dir, "a directory is not a file"));
+}
+
+TEST(TextFile, ReadsOnlyRegularFilesUpToTheLimit) {
+  const TempDirectory scratch;
+  const auto& dir = scratch.path();
+  std::ofstream(dir / "four") << "1234";
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero");
+  std::filesystem::create_symlink(dir / "four", dir / "link");
+  struct Case {
+    std::filesystem::path path;
+    std::optional<FileReadError> error;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {dir / "four", std::nullopt, "1234"},
+      {dir / "link", std::nullopt, "1234"},
+      {dir / "absent", FileReadError::Absent, ""},
+      {dir / "four" / "below", FileReadError::Absent, ""},
+      {dir, FileReadError::NotARegularFile, ""},
+      {dir / "fifo", FileReadError::NotARegularFile, ""},
+      {dir / "zero", FileReadError::NotARegularFile, ""},
+  };
+  for (const Case& c : cases) {
+    const FileRead read = ReadRegularFile(c.path, 4);
+    EXPECT_EQ(read.error, c.error) << c.path;
+    EXPECT_EQ(read.bytes, c.bytes) << c.path;
+  }
+  EXPECT_EQ(ReadRegularFile(dir / "four", 3).error, FileReadError::TooLarge);
+}
+
+TEST(TextFile, KeepsPermissionsAndLeavesReadOnlyFilesAlone) {
+  using std::filesystem::perms;
+  const TempDirectory scratch;
+  const auto path = scratch.path() / "settings.txt";
+  ASSERT_TRUE(WriteWholeFile(path, "one"));
+  std::filesystem::permissions(path, perms::owner_read | perms::owner_write | perms::group_read);
+  ASSERT_TRUE(WriteWholeFile(path, "two"));
+  EXPECT_EQ(std::filesystem::status(path).permissions(),
+            perms::owner_read | perms::owner_write | perms::group_read);
+
+  std::filesystem::permissions(path, perms::owner_read);
+  EXPECT_FALSE(WriteWholeFile(path, "three"));
+  EXPECT_EQ(ReadRegularFile(path, 100).bytes, "two");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.path()), {}), 1);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(ConfigFile, RoundTripsAndToleratesShortFilesAndBareLineFeeds) {
   ASSERT_TRUE(shortFile);
   EXPECT_EQ(shortFile->monitorPort, "/dev/ttyS0");
   EXPECT_EQ(shortFile->meterModel, "CA-310");
-  EXPECT_EQ(shortFile->measurementWait, "") << "missing lines read as empty";
+  EXPECT_EQ(shortFile->measurementWait, "350") << "missing lines keep their defaults";
   EXPECT_EQ(shortFile->audioAlarm, 0);
 
   std::string text = FormatConfig(s);
@@ -51,10 +51,11 @@ TEST(ConfigFile, OtherVersionsAndMalformedFirstLinesAreRejected) {
 
 TEST(ConfigFile, WritesWholeFilesAndReportsFailure) {
   TempDirectory dir;
-  EXPECT_FALSE(ReadConfigFile(dir.path()));
+  EXPECT_EQ(ReadConfigFile(dir.path()).error, FileReadError::Absent);
   ASSERT_TRUE(WriteConfigFile(dir.path(), kDefaultFile404));
-  EXPECT_EQ(ReadConfigFile(dir.path()), kDefaultFile404);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "Config.ini.new"));
+  EXPECT_EQ(ReadConfigFile(dir.path()).bytes, kDefaultFile404);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+      << "nothing left beside it";
   EXPECT_FALSE(WriteConfigFile(dir.path() / "missing-folder", "x"));
 }
 

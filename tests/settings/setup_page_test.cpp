@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -23,11 +29,15 @@ class SetupPage : public ::testing::Test {
                        const std::string& config = "") {
     if (!config.empty()) WriteConfigFile(dir.path(), config);
     loop.setCommandHandler([this](int group, int value) { posted.emplace_back(group, value); });
-    page = std::make_unique<tintra::Setup>(loop, prompts, std::move(ports), dir.path(), kVersion);
+    page =
+        std::make_unique<tintra::Setup>(loop, prompts, log, std::move(ports), dir.path(), kVersion);
     page->OnInitDialog();
     return *page;
   }
-  std::string file() const { return ReadConfigFile(dir.path()).value_or("<none>"); }
+  std::string file() const {
+    const FileRead read = ReadConfigFile(dir.path());
+    return read.error ? "<none>" : read.bytes;
+  }
   Commands drain() {
     posted.clear();
     loop.runFor(0);
@@ -42,6 +52,7 @@ class SetupPage : public ::testing::Test {
   TempDirectory dir;
   VirtualEventLoop loop;
   ScriptedPrompts prompts;
+  RecordingLog log;
   std::unique_ptr<tintra::Setup> page;
   Commands posted;
 };
@@ -128,6 +139,129 @@ TEST_F(SetupPage, AnotherVersionsFileIsReplacedByDefaults) {
   start({"COM1", "COM2", "COM3"}, ">403\r\nCOM3\r\n\r\nK-10\r\n");
   EXPECT_EQ(list(kMeterModel).selectedText(), "CA-210");
   EXPECT_EQ(file().substr(0, 12), ">404\r\nCOM2\r\n");
+}
+
+// What a stored K-10 choice looks like, with line ends and extra bytes as a case wants.
+std::string storedK10(const std::string& lineEnd, const std::string& afterMonitorPort = "") {
+  const std::vector<std::string> lines = {">404", "COM1" + afterMonitorPort,
+                                          "",     "K-10",
+                                          "COM3", "9600",
+                                          "8",    "None",
+                                          "1",    "Luma Ramp",
+                                          "2",    "30",
+                                          "0",    "0",
+                                          "0",    "0",
+                                          "1",    "500",
+                                          "900",  "20",
+                                          "0",    "1"};
+  std::string text;
+  for (const auto& line : lines) text += line + lineEnd;
+  return text;
+}
+
+TEST_F(SetupPage, HostileConfigFiles) {
+  const std::string crLf = storedK10("\r\n");
+  const std::filesystem::path config = dir.path() / kConfigFileName;
+  const std::filesystem::path victim = dir.path() / "victim.txt";
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::vector<std::string> log;
+    bool storedChoiceLoaded;  // else the defaults
+    std::function<void()> check;
+  };
+  auto regularFile = [&] {
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(config));
+  };
+  const std::vector<Case> cases = {
+      {"fifo",
+       [&] { ASSERT_EQ(::mkfifo(config.c_str(), 0600), 0); },
+       {std::string("SYS:") + kConfigNotAFileText},
+       false,
+       [&] { EXPECT_TRUE(std::filesystem::is_fifo(config)) << "left as it is"; }},
+      {"link to /dev/zero",
+       [&] { std::filesystem::create_symlink("/dev/zero", config); },
+       {std::string("SYS:") + kConfigNotAFileText},
+       false,
+       [&] { EXPECT_EQ(std::filesystem::read_symlink(config), "/dev/zero"); }},
+      {"too large",
+       [&] { std::ofstream(config) << std::string(kConfigFileMaxBytes + 1, '\n'); },
+       {std::string("SYS:") + kConfigTooLargeText},
+       false,
+       [&] { EXPECT_EQ(file().substr(0, 12), ">404\r\nCOM2\r\n") << "replaced by the defaults"; }},
+      {"link standing at the old temporary name",
+       [&] {
+         std::ofstream(victim) << "keep me";
+         std::filesystem::create_symlink(victim, dir.path() / "Config.ini.new");
+       },
+       {},
+       false,
+       [&] {
+         std::ifstream kept(victim);
+         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
+         EXPECT_TRUE(regularFile());
+       }},
+      {"read-only",
+       [&] {
+         std::ofstream(config, std::ios::binary) << crLf;
+         std::filesystem::permissions(config, std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::others_read);
+       },
+       {std::string("SYS:") + kConfigNotSavedText},
+       true,
+       [&] {
+         button(kAudioAlarm).click();  // another save fails without another line
+         EXPECT_EQ(log.lines.size(), 1u);
+         EXPECT_EQ(file(), crLf) << "untouched";
+       }},
+      {"nul bytes end their line",
+       [&] {
+         std::ofstream(config, std::ios::binary) << storedK10("\r\n", std::string("\0junk", 5));
+       },
+       {},
+       true,
+       [&] { EXPECT_EQ(file(), crLf); }},
+      {"carriage returns alone",
+       [&] { std::ofstream(config, std::ios::binary) << storedK10("\r"); },
+       {},
+       true,
+       [&] { EXPECT_EQ(file(), crLf); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      std::filesystem::remove(entry.path(), ignored);
+    log.lines.clear();
+    c.prepare();
+    start();
+    EXPECT_EQ(log.lines, c.log);
+    EXPECT_EQ(list(kMeterModel).selectedText(), c.storedChoiceLoaded ? "K-10" : "CA-210");
+    EXPECT_EQ(list(kPattern).selectedText(),
+              c.storedChoiceLoaded ? "Luma Ramp" : "100% Color Bars");
+    EXPECT_EQ(page->measurementWaitMs, c.storedChoiceLoaded ? 500 : 350);
+    c.check();
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
+// Values no spin offers are brought into the spin's range, as Enter in the box would.
+TEST_F(SetupPage, StoredTimingsOutsideTheSpinsAreClamped) {
+  Settings stored;
+  stored.version = kVersion;
+  stored.measurementWait = "2147483647";
+  stored.measurementDelay = "-5";
+  stored.whitePriorityLevel = "99";
+  start({"COM1", "COM2", "COM3"}, FormatConfig(stored));
+  EXPECT_EQ(page->measurementWaitMs, 3000);
+  EXPECT_EQ(box(kMeasurementWait).text(), "3000");
+  EXPECT_EQ(spin(kMeasurementWaitSpin).position(), 3000);
+  EXPECT_EQ(page->measurementDelayMs, 100);
+  EXPECT_EQ(box(kMeasurementDelay).text(), "100");
+  EXPECT_EQ(page->whitePriorityLevel, 30);
+  EXPECT_NE(file().find("\r\n3000\r\n100\r\n30\r\n"), std::string::npos) << file();
 }
 
 TEST_F(SetupPage, MeterModelRule) {
