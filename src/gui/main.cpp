@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
+#include <variant>
 
 #include "gui/desktop_program.h"
 #include "gui/images/named_images.h"
@@ -13,17 +15,24 @@ namespace {
 
 constexpr int kDefaultScreenshotDelayMs = 1500;
 
-}  // namespace
+// What the command line asks for beyond the program's options.
+struct Arguments {
+  tintra::ProgramOptions options;
+  std::optional<QString> screenshot;
+  int screenshotDelayMs = kDefaultScreenshotDelayMs;
+};
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("tintra"));
-  QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                          .arg(tintra::version::kMajor)
-                                          .arg(tintra::version::kMinor)
-                                          .arg(tintra::version::kPatch));
-  QApplication::setWindowIcon(tintra::applicationIcon());
+void nameApplication() {
+  QCoreApplication::setApplicationName(QStringLiteral("tintra"));
+  QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                              .arg(tintra::version::kMajor)
+                                              .arg(tintra::version::kMinor)
+                                              .arg(tintra::version::kPatch));
+}
 
+// Reads the command line; --help, --version and errors end the process here. Needs only a core
+// application, so that they work without a display.
+std::variant<Arguments, int> parseArguments(const QCoreApplication& app) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Monitor calibration suite"));
   parser.addHelpOption();
@@ -57,7 +66,8 @@ int main(int argc, char** argv) {
   parser.addOptions({simulate, preset, port, connect, measure, page, screenshot, delay});
   parser.process(app);
 
-  tintra::ProgramOptions options;
+  Arguments arguments;
+  tintra::ProgramOptions& options = arguments.options;
   options.simulate = parser.isSet(simulate);
   options.presetSimulated = parser.isSet(preset);
   options.connect = parser.isSet(connect);
@@ -72,19 +82,38 @@ int main(int argc, char** argv) {
     }
   }
   bool delayIsNumber = false;
-  const int delayMs = parser.value(delay).toInt(&delayIsNumber);
-  if (!delayIsNumber || delayMs < 0) {
+  arguments.screenshotDelayMs = parser.value(delay).toInt(&delayIsNumber);
+  if (!delayIsNumber || arguments.screenshotDelayMs < 0) {
     std::fprintf(stderr, "tintra: --screenshot-delay needs a number of milliseconds\n");
     return 2;
   }
+  if (parser.isSet(screenshot)) arguments.screenshot = parser.value(screenshot);
+  return arguments;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::variant<Arguments, int> parsed = 0;
+  {
+    const QCoreApplication commandLine(argc, argv);
+    nameApplication();
+    parsed = parseArguments(commandLine);
+  }
+  if (const int* status = std::get_if<int>(&parsed)) return *status;
+  const Arguments& arguments = std::get<Arguments>(parsed);
+
+  QApplication app(argc, argv);
+  nameApplication();
+  QApplication::setWindowIcon(tintra::applicationIcon());
 
   // Config.ini, the sounds and the files the program writes live in the working directory.
-  tintra::DesktopProgram program(options, QDir::currentPath().toStdString());
+  tintra::DesktopProgram program(arguments.options, QDir::currentPath().toStdString());
   program.start();
 
-  if (parser.isSet(screenshot)) {
-    const QString file = parser.value(screenshot);
-    QTimer::singleShot(delayMs, &program.window(), [&program, file] {
+  if (arguments.screenshot) {
+    const QString file = *arguments.screenshot;
+    QTimer::singleShot(arguments.screenshotDelayMs, &program.window(), [&program, file] {
       const bool saved = program.window().grab().save(file);
       if (!saved)
         std::fprintf(stderr, "tintra: cannot save the screenshot to %s\n", qPrintable(file));
