@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -68,16 +69,35 @@ MainWindow::MainWindow(CTintraDlg& model, QWidget* parent) : QWidget(parent), mo
   frame->setContentsMargins(0, 0, 0, 0);
   frame->addWidget(scroll);
 
-  QSize size = content->minimumSizeHint().expandedTo(kStartSize);
-  if (const QScreen* screen = this->screen())
-    size = size.boundedTo(screen->availableGeometry().size());
-  resize(size);
+  resize(content->minimumSizeHint().expandedTo(kStartSize));
+  placeOnScreen();
 
   model_.onDialogCreated = [this](ModelessDialog& dialog) { attachDialog(dialog); };
 }
 
 MainWindow::~MainWindow() {
   model_.onDialogCreated = nullptr;
+}
+
+void MainWindow::placeOnScreen() {
+  const QScreen* screen = this->screen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  // The frame the window manager adds is known once the window is shown; until then it counts
+  // as nothing.
+  const QSize frame = frameGeometry().size() - size();
+  resize(size().boundedTo(available.size() - frame));
+  const QSize whole = size() + frame;
+  move(available.x() + (available.width() - whole.width()) / 2,
+       available.y() + (available.height() - whole.height()) / 2);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous() && !placedWithFrame_) {
+    placedWithFrame_ = true;
+    placeOnScreen();
+  }
 }
 
 QWidget* MainWindow::buildSideColumn(PageBuilder& b) {

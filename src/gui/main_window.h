@@ -28,7 +28,12 @@ class MainWindow final : public QWidget {
   // The window of a dialog model once the model exists.
   DialogWindow* dialogWindow(const ModelessDialog* model) const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  // Centres the window in the screen's available area, shrunk to fit it when it is smaller.
+  void placeOnScreen();
   // Gives a dialog the core has just made its window.
   void attachDialog(ModelessDialog& dialog);
   QWidget* buildSideColumn(PageBuilder& builder);
@@ -36,6 +41,7 @@ class MainWindow final : public QWidget {
   QRect tabsOnScreen() const;
 
   CTintraDlg& model_;
+  bool placedWithFrame_ = false;
   QTabWidget* tabs_ = nullptr;
   std::map<int, std::map<int, QWidget*>> widgets_;  // by page (-1 the window), then control id
   std::map<const ModelessDialog*, std::unique_ptr<DialogWindow>> dialogs_;

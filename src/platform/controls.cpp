@@ -71,6 +71,7 @@ void Button::click() {
       setChecked(!checked_);
       break;
     case Kind::Radio:
+    case Kind::PushLikeRadio:
       for (Button* sibling : radioGroup_) {
         if (sibling != this) sibling->setChecked(false);
       }

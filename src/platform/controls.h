@@ -50,7 +50,7 @@ class Control {
 
 class Button final : public Control {
  public:
-  enum class Kind { Push, CheckBox, PushLikeCheckBox, Radio };
+  enum class Kind { Push, CheckBox, PushLikeCheckBox, Radio, PushLikeRadio };
 
   Button(int id, Kind kind, std::string caption)
       : Control(id), kind_(kind), caption_(std::move(caption)) {}

@@ -59,8 +59,8 @@ void Ccalib::OnInitDialog() {
 
 void Ccalib::createControls() {
   auto& c = controls_;
-  c.add<Button>(kLuminance120, Button::Kind::Radio, "120").setChecked(true);
-  c.add<Button>(kLuminance400, Button::Kind::Radio, "400");
+  c.add<Button>(kLuminance120, Button::Kind::PushLikeRadio, "120").setChecked(true);
+  c.add<Button>(kLuminance400, Button::Kind::PushLikeRadio, "400");
   c.groupRadios({kLuminance120, kLuminance400});
   c.add<Button>(kGamma, Button::Kind::CheckBox, "Gamma");
   c.add<Button>(kGamma22, Button::Kind::Radio, "G 2.2").setChecked(true);

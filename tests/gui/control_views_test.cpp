@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBlock>
@@ -57,6 +59,7 @@ TEST_F(ControlViewsTest, ButtonsOfEveryKindMirrorTheModelAndPassClicksOnce) {
       {Button::Kind::CheckBox, "QCheckBox", true},
       {Button::Kind::PushLikeCheckBox, "QPushButton", true},
       {Button::Kind::Radio, "QRadioButton", true},
+      {Button::Kind::PushLikeRadio, "QPushButton", true},
   };
   int id = 1;
   for (const auto& c : cases) {
@@ -169,6 +172,30 @@ TEST_F(ControlViewsTest, TextPaneAppendsWithoutRewritingAndTakesTyping) {
   EXPECT_EQ(notes.text(), "ok");
 }
 
+TEST_F(ControlViewsTest, TextPaneWrapsLongLinesAndKeepsTheNewestLineAtTheBottom) {
+  Edit& log = controls.add<Edit>(1012);
+  log.setReadOnly(true);
+  QPlainTextEdit* pane = place(TextPaneView::create(log, window_.get()));
+  pane->setFixedSize(300, 120);
+  showWindow();
+  const std::string longLine(400, 'w');
+  for (int n = 0; n < 60; ++n) {
+    log.append("SYS:line " + std::to_string(n) + (n % 7 == 0 ? " " + longLine : "") + "\n");
+    QApplication::processEvents();
+  }
+  EXPECT_FALSE(pane->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(pane->horizontalScrollBar()->maximum(), 0) << "long lines wrap";
+  // The newest line sits on the last row of the pane, with nothing but the empty line after it.
+  const QTextBlock newest = pane->document()->lastBlock().previous();
+  ASSERT_EQ(newest.text(), "SYS:line 59");
+  const QRect shown = pane->cursorRect(QTextCursor(newest));
+  const int visibleHeight = pane->viewport()->height();
+  EXPECT_GE(shown.top(), 0);
+  EXPECT_LE(shown.bottom(), visibleHeight);
+  EXPECT_GT(shown.bottom(), visibleHeight - 2 * shown.height()) << "on one of the last two rows";
+  EXPECT_LE(pane->cursorRect().bottom(), visibleHeight) << "the caret's empty line is shown too";
+}
+
 TEST_F(ControlViewsTest, ComboBoxMirrorsItemsAndPassesTheOperatorsChoice) {
   ComboBox& model = controls.add<ComboBox>(1);
   for (const char* item : {"CA-210", "CA-310", "K-10"}) model.addItem(item);
@@ -192,6 +219,27 @@ TEST_F(ControlViewsTest, ComboBoxMirrorsItemsAndPassesTheOperatorsChoice) {
   EXPECT_EQ(widget->count(), 1);
   EXPECT_EQ(widget->itemText(0), "COM3");
   EXPECT_EQ(widget->currentIndex(), -1);
+}
+
+TEST_F(ControlViewsTest, ComboBoxIsAsWideAsItsLongestEntryUpToALimit) {
+  ComboBox& model = controls.add<ComboBox>(1);
+  model.addItem("COM1");
+  QComboBox* widget = place(ComboBoxView::create(model, window_.get()));
+  showWindow();
+  const QFontMetrics metrics = widget->fontMetrics();
+  // Entries that arrive after the page is shown, as the K-10's matrices do on Connect.
+  const QString matrix = QStringLiteral("Normal-Gamut LCD/ White LED backlight");
+  model.addItem(matrix.toStdString());
+  const QString huge(5000, QLatin1Char('p'));
+  QApplication::processEvents();
+  EXPECT_GE(widget->sizeHint().width(), metrics.horizontalAdvance(matrix));
+
+  model.addItem("/dev/" + huge.toStdString());
+  QApplication::processEvents();
+  EXPECT_LT(widget->sizeHint().width(), metrics.averageCharWidth() * 60);
+  EXPECT_TRUE(widget->itemText(2).contains(QChar(0x2026))) << "shortened with an ellipsis";
+  EXPECT_EQ(widget->itemData(2, Qt::ToolTipRole).toString(), "/dev/" + huge);
+  EXPECT_EQ(widget->itemText(1), matrix) << "a usual entry is shown whole";
 }
 
 TEST_F(ControlViewsTest, ListViewMirrorsColumnsCellsTicksAndSelectionBothWays) {

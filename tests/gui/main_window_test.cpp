@@ -3,18 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -51,7 +54,10 @@ std::string mismatch(Control& control, QWidget& widget) {
     auto& shown = static_cast<QComboBox&>(widget);
     if (shown.count() != static_cast<int>(combo->items().size())) return "items";
     for (int i = 0; i < shown.count(); ++i) {
-      if (shown.itemText(i) != qt(combo->items()[static_cast<std::size_t>(i)])) return "items";
+      // A long entry is shown shortened; its tool tip holds it whole.
+      if (shown.itemData(i, Qt::ToolTipRole).toString() !=
+          qt(combo->items()[static_cast<std::size_t>(i)]))
+        return "items";
     }
     if (shown.currentIndex() != combo->selection()) return "selection";
   } else if (auto* list = dynamic_cast<ListView*>(&control)) {
@@ -321,6 +327,30 @@ TEST_F(MainWindowView, ResizingClipsNothingOnAnyPage) {
         EXPECT_GE(child->height(), least.height());
       }
     }
+  }
+}
+
+TEST_F(MainWindowView, OpensCentredOnTheScreenAndNoLargerThanIt) {
+  // The offscreen screen is smaller than the window would like to be.
+  const QRect available = view.screen()->availableGeometry();
+  const QRect frame = view.frameGeometry();
+  EXPECT_TRUE(available.contains(frame));
+  EXPECT_LE(std::abs(frame.center().x() - available.center().x()), 1);
+  EXPECT_LE(std::abs(frame.center().y() - available.center().y()), 1);
+}
+
+TEST_F(MainWindowView, ListColumnsKeepTheirWidthWhileRowsComeAndGo) {
+  connectCa310();
+  view.tabs()->setCurrentIndex(kMeasurePage);
+  auto* results = widget<QTableWidget>(kMeasurePage, measure::kResults);
+  auto* colorSpace = widget<QAbstractButton>(kMeasurePage, measure::kColorSpace);
+  const int index = results->columnWidth(0);
+  EXPECT_GE(index, results->fontMetrics().horizontalAdvance(QStringLiteral("D-Cinema")));
+  // Ticked, the D-Cinema row goes; unticked, it comes back.
+  for (int toggle = 0; toggle < 4; ++toggle) {
+    clickButton(colorSpace);
+    QApplication::processEvents();
+    EXPECT_EQ(results->columnWidth(0), index) << "after toggle " << toggle + 1;
   }
 }
 

@@ -1,4 +1,4 @@
-// A push button, check box, push-like check box or radio button over a Button model.
+// A push button, check box or radio button, plain or push-like, over a Button model.
 #pragma once
 
 #include <QAbstractButton>

@@ -1,9 +1,18 @@
 #include "gui/views/combo_box_view.h"
 
 namespace tintra {
+namespace {
+
+// Entries wider than this many average characters are shortened in the middle (a port's path
+// can be any length); the whole text is the entry's tool tip.
+constexpr int kWidestEntryCharacters = 48;
+
+}  // namespace
 
 QComboBox* ComboBoxView::create(ComboBox& model, QWidget* parent) {
   auto* widget = new QComboBox(parent);
+  // As wide as the longest entry, also when the entries change after the page is shown.
+  widget->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   new ComboBoxView(model, *widget);
   return widget;
 }
@@ -19,10 +28,14 @@ ComboBoxView::ComboBoxView(ComboBox& model, QComboBox& widget) : TypedControlVie
 
 void ComboBoxView::mirror(Change change) {
   if (change == Change::Items) {
-    QStringList items;
-    for (const std::string& item : model_.items()) items << QString::fromStdString(item);
+    const QFontMetrics metrics = widget_.fontMetrics();
+    const int widest = metrics.averageCharWidth() * kWidestEntryCharacters;
     widget_.clear();
-    widget_.addItems(items);
+    for (const std::string& item : model_.items()) {
+      const QString text = QString::fromStdString(item);
+      widget_.addItem(metrics.elidedText(text, Qt::ElideMiddle, widest));
+      widget_.setItemData(widget_.count() - 1, text, Qt::ToolTipRole);
+    }
   }
   if (change == Change::Items || change == Change::Selection)
     widget_.setCurrentIndex(model_.selection());

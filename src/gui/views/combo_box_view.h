@@ -1,4 +1,4 @@
-// A drop-down list over a ComboBox model.
+// A drop-down list over a ComboBox model, as wide as its longest entry up to a limit.
 #pragma once
 
 #include <QComboBox>

@@ -88,9 +88,12 @@ void ListTableView::mirrorWidths() {
   for (int c = 0; c < widget_.columnCount(); ++c) {
     const int width = columns[static_cast<std::size_t>(c)].width;
     if (width == 0) continue;
-    // The model's width, or more when the heading or a cell would not fit in it.
+    // The model's width, or more when the heading or a cell would not fit in it. A column never
+    // narrows again: rows that come and go must not make the list jump.
     widget_.resizeColumnToContents(c);
-    widget_.setColumnWidth(c, std::max(width, widget_.columnWidth(c)));
+    auto& widest = widestShown_[c];
+    widest = std::max({width, widget_.columnWidth(c), widest});
+    widget_.setColumnWidth(c, widest);
   }
 }
 

@@ -7,7 +7,11 @@ namespace tintra {
 
 QPlainTextEdit* TextPaneView::create(Edit& model, QWidget* parent) {
   auto* widget = new QPlainTextEdit(parent);
-  widget->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Long lines wrap, breaking a word only when it is longer than the pane: the log scrolls
+  // vertically only.
+  widget->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  widget->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   new TextPaneView(model, *widget);
   return widget;
 }
@@ -43,7 +47,9 @@ void TextPaneView::appendAtEnd(const std::string& piece) {
   end.movePosition(QTextCursor::End);
   end.insertText(QString::fromStdString(piece));
   widget_.setTextCursor(end);
-  widget_.verticalScrollBar()->setValue(widget_.verticalScrollBar()->maximum());
+  // Scrolled by the pane's own layout of the new text: the scroll bar's range is only brought up
+  // to date later, so going to its maximum now stops short of the end.
+  widget_.ensureCursorVisible();
 }
 
 }  // namespace tintra
