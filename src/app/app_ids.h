@@ -34,6 +34,8 @@ inline constexpr const char* kPictureImage = "picture";
 
 inline constexpr const char* kWindowTitle = "Varnok Calibration Suite - OX3";
 inline constexpr const char* kNoPortMessage = "No COMM port exists!";
+inline constexpr const char* kStopRunAndQuitQuestion =
+    "A procedure is still running. Stop it and quit?";
 
 enum Timer : int {
   kMeterSetupTimer = 1,

@@ -31,6 +31,15 @@ CTintraDlg::~CTintraDlg() {
   Close(monitorSerial_);
 }
 
+bool CTintraDlg::OnClose() {
+  if (procedureRunning() &&
+      env_.prompts.showMessage({kStopRunAndQuitQuestion, kWindowTitle, MessageButtons::YesNo,
+                                MessageIcon::Question}) != MessageAnswer::Yes)
+    return false;
+  killTimers(kMeterSetupTimer, kDataCopyTimer);
+  return true;
+}
+
 bool CTintraDlg::OnInitDialog() {
   createControls();
   resetProcedureState();

@@ -73,6 +73,10 @@ class CTintraDlg : private CalibrationHost {
 
   // Start-up: builds the window and its pages; false when there is no serial port.
   bool OnInitDialog();
+  // The window is asked to close: true when it may. While a procedure runs the operator is asked
+  // first, since a run can take hours; a window that closes stops every timer.
+  bool OnClose();
+  bool procedureRunning() const { return OperationCode != kIdle; }
 
   // Lamps and pages.
   void UpdateLamps(int monitorOk, int meterOk, bool force);

@@ -1,10 +1,11 @@
 #include "gui/main_window.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -34,9 +35,6 @@ constexpr QSize kStartSize(1180, 760);
 
 MainWindow::MainWindow(CTintraDlg& model, QWidget* parent) : QWidget(parent), model_(model) {
   setWindowTitle(QString::fromUtf8(kWindowTitle));
-  // Escape closes the window, as a dialog's Cancel would; Enter never does.
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, &QWidget::close);
   setWindowIcon(applicationIcon());
   // Everything sits in a scroll area: on a small or highly scaled screen the window can be made
   // smaller than its controls need, and they scroll instead of being cut off.
@@ -90,6 +88,24 @@ void MainWindow::placeOnScreen() {
   const QSize whole = size() + frame;
   move(available.x() + (available.width() - whole.width()) / 2,
        available.y() + (available.height() - whole.height()) / 2);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape that no control took for itself (an open drop-down list closes on it) closes the
+  // window, as a dialog's Cancel would; Enter never does.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (model_.OnClose()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

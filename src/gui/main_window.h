@@ -29,6 +29,8 @@ class MainWindow final : public QWidget {
   DialogWindow* dialogWindow(const ModelessDialog* model) const;
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:

@@ -354,6 +354,50 @@ TEST_F(MainWindowView, ListColumnsKeepTheirWidthWhileRowsComeAndGo) {
   }
 }
 
+TEST_F(MainWindowView, EscapeOnAnOpenListClosesTheListOnly) {
+  connectCa310();
+  view.tabs()->setCurrentIndex(kSetupPage);
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  auto* pattern = widget<QComboBox>(kSetupPage, setup::kPattern);
+  pattern->setFocus();
+  pattern->showPopup();
+  ASSERT_TRUE(pattern->view()->isVisible());
+  QTest::keyClick(pattern->view(), Qt::Key_Escape);
+  EXPECT_FALSE(pattern->view()->isVisible());
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_TRUE(window->monitorConnected());
+
+  // On the closed list, Escape closes the window as before.
+  QTest::keyClick(pattern, Qt::Key_Escape);
+  EXPECT_FALSE(view.isVisible());
+}
+
+TEST_F(MainWindowView, ClosingDuringARunAsksFirstAndStopsEveryTimerWhenItCloses) {
+  connectCa310();
+  QTest::mouseClick(widget<QAbstractButton>(kSetupPage, setup::kAgingStart), Qt::LeftButton);
+  loop.runFor(0);
+  ASSERT_EQ(window->OperationCode, kAging);
+  prompts.messageAnswers = {MessageAnswer::No, MessageAnswer::Yes};
+
+  EXPECT_FALSE(view.close()) << "the operator keeps the run";
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "A procedure is still running. Stop it and quit?");
+  EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::YesNo);
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_TRUE(loop.isTimerArmed(kRequestTimer) || loop.isTimerArmed(kCompletionTimer));
+
+  EXPECT_TRUE(view.close());
+  EXPECT_FALSE(view.isVisible());
+  for (int id = kMeterSetupTimer; id <= kDataCopyTimer; ++id) EXPECT_FALSE(loop.isTimerArmed(id));
+
+  // Without a run, nothing is asked.
+  window->OperationCode = kIdle;
+  view.show();
+  EXPECT_TRUE(view.close());
+  EXPECT_EQ(prompts.messages.size(), 2u);
+}
+
 TEST(MainWindowWithoutPorts, OpensWithAnEmptyTabControlAfterTheMessage) {
   VirtualEventLoop loop;
   InProcessPortOpener ports;
