@@ -37,7 +37,7 @@ void QtEventLoop::sleep(Millis ms) {
     const InputDeferral deferral;
     ++sleepDepth_;
     // Even a sleep that is over before it could wait shows what the core changed so far.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents();
     QueuedEventLoop::sleep(ms);
     --sleepDepth_;
   }
@@ -62,8 +62,7 @@ void QtEventLoop::waitPainting(Millis ms) {
   QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, &painting, &QEventLoop::quit);
   // A loop asked to quit returns at once while the application shuts down; the core's sleep
   // still lasts its time.
-  if (painting.exec(QEventLoop::ExcludeUserInputEvents) < 0)
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  if (painting.exec() < 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void QtEventLoop::dispatch() {

@@ -15,7 +15,8 @@ namespace tintra {
 // While a core handler runs, no other core timer or command runs, not even while it shows a modal
 // dialog: the core never sees a tick interleave a step, as on the virtual clock. Device events
 // keep running throughout. While the core sleeps, the window still paints and answers the window
-// manager; the operator's input and close requests wait until the sleep ends.
+// manager and the operator's input that only changes the view (tabs, scrolling, opening a list);
+// input that reaches the core and close requests wait until the sleep ends.
 class QtEventLoop final : public QueuedEventLoop {
  public:
   QtEventLoop();

@@ -2,19 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "gui/views/tab_view.h"
 
 namespace tintra {
 namespace {
@@ -163,6 +173,79 @@ TEST(QtEventLoop, SleepKeepsPaintingRunsDevicesAndHoldsInputAndTicksUntilItEnds)
   EXPECT_EQ(edit->text(), "a");
   EXPECT_GT(paintsDuringSleep, 0);
   EXPECT_GE(sleptMs, 150);
+}
+
+TEST(QtEventLoop, DuringASleepInputThatOnlyChangesTheViewAnswersAtOnce) {
+  ControlSet controls;
+  TabControl& tabsModel = controls.add<TabControl>(1);
+  tabsModel.addTab("Measure");
+  tabsModel.addTab("Calibration");
+  tabsModel.setCurrent(0);
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  QTabWidget* tabs = TabView::create(tabsModel, &window);
+  auto* button = new QPushButton(QStringLiteral("Measure"));
+  auto* list = new QComboBox;
+  list->addItems({QStringLiteral("100% Color Bars"), QStringLiteral("Full Color")});
+  auto* pane = new QPlainTextEdit;
+  pane->setPlainText(QStringLiteral("line\n").repeated(200));
+  pane->setFixedHeight(80);
+  for (QWidget* widget : std::initializer_list<QWidget*>{tabs, button, list, pane})
+    layout->addWidget(widget);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  TracedLoop traced;
+  int choices = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { traced.trace.push_back("click"); });
+  QObject::connect(list, &QComboBox::activated, [&] { ++choices; });
+  struct {
+    int tab = -1;
+    int modelTab = -1;
+    bool scrolled = false;
+    bool listOpened = false;
+    bool listClosedByEscape = false;
+  } duringSleep;
+  traced.onTimer = [&](int id) {
+    if (id != 1) return;
+    // The operator acts while the core sleeps.
+    QTimer::singleShot(20, [&] {
+      QTabBar* bar = tabs->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+      duringSleep.tab = tabs->currentIndex();
+      duringSleep.modelTab = tabsModel.current();
+
+      QTest::mouseClick(button, Qt::LeftButton);
+
+      QWidget* text = pane->viewport();
+      const QPointF at = text->rect().center();
+      QWheelEvent wheel(at, text->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(text, &wheel);
+      duringSleep.scrolled = pane->verticalScrollBar()->value() > 0;
+
+      QTest::mouseClick(list, Qt::LeftButton);
+      duringSleep.listOpened = list->view()->isVisible();
+      QTest::keyClick(list->view(), Qt::Key_Down);
+      QTest::keyClick(list->view(), Qt::Key_Escape);
+      duringSleep.listClosedByEscape = !list->view()->isVisible();
+    });
+    traced.loop.sleep(300);
+    traced.trace.push_back("woke");
+  };
+  traced.loop.setTimer(1, 0);
+  traced.runUntilTraced(3);
+
+  EXPECT_EQ(duringSleep.tab, 1) << "the tab shows at once";
+  EXPECT_EQ(duringSleep.modelTab, 0) << "the core hears of it after its step";
+  EXPECT_EQ(tabsModel.current(), 1);
+  EXPECT_TRUE(duringSleep.scrolled);
+  EXPECT_TRUE(duringSleep.listOpened);
+  EXPECT_TRUE(duringSleep.listClosedByEscape);
+  EXPECT_EQ(choices, 0) << "Escape chose nothing";
+  EXPECT_EQ(list->currentIndex(), 0);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(traced.trace, (Trace{"t1", "woke", "click"})) << "the button waits for the core";
 }
 
 TEST(QtEventLoop, ASleepOutsideTheLoopsHandlersHoldsCoreEventsToo) {

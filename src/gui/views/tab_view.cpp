@@ -1,5 +1,7 @@
 #include "gui/views/tab_view.h"
 
+#include "gui/input_deferral.h"
+
 namespace tintra {
 
 QTabWidget* TabView::create(TabControl& model, QWidget* parent) {
@@ -9,9 +11,12 @@ QTabWidget* TabView::create(TabControl& model, QWidget* parent) {
 }
 
 TabView::TabView(TabControl& model, QTabWidget& widget) : TypedControlView(model, widget) {
+  // The page changes at once, even while the core is busy; the core hears of it in turn.
   QObject::connect(&widget_, &QTabWidget::currentChanged, this, [this](int index) {
-    model_.select(index);
-    mirrorAll();
+    InputDeferral::runInTurn(this, [this, index] {
+      model_.select(index);
+      mirrorAll();
+    });
   });
   mirrorAll();
 }
