@@ -17,6 +17,8 @@ struct PanelTraits {
   // Switched on as the bench starts: light and white settle over the first tens of minutes.
   // False for a panel already at its working temperature.
   bool coldStart = true;
+
+  bool operator==(const PanelTraits&) const = default;
 };
 
 // The traits a front end can name (--panel NAME): "bright" (1000 cd/m² peak), "crushed-black"

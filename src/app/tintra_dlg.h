@@ -116,6 +116,7 @@ class CTintraDlg : private CalibrationHost {
 
   ControlSet& controls() { return controls_; }
   CLogEdit& log() { return log_; }
+  const CLogEdit& log() const { return log_; }
   Setup& setupPage() { return *setup_; }
   Ccalib& calibrationPage() { return *calib_; }
   CMeasure& measurePage() { return *measure_; }
@@ -127,6 +128,9 @@ class CTintraDlg : private CalibrationHost {
   bool monitorConnected() const { return lamps_.monitorLit(); }
   bool meterConnected() const { return lamps_.meterLit(); }
   const WhiteTargets& whiteTargets() const { return whiteTargets_; }
+  ColorTemperatureCalibration& colorTemperatureCalibration() {
+    return colorTemperatureCalibration_;
+  }
   // The dialogs, once created.
   ModelessDialog* aboutBox() { return about_ ? &*about_ : nullptr; }
   ModelessDialog* savePrompt() { return savePrompt_ ? &*savePrompt_ : nullptr; }

@@ -243,6 +243,7 @@ void ColorTemperatureCalibration::accept(CalibrationContext& context, WhiteSearc
   context.log(
       format("R=%d,G=%d,B=%d,pass=%d", gains.red, gains.green, gains.blue, move.pass ? 1 : 0));
   context.log(format("Bouncing(%d)", bouncing));
+  if (onAccepted) onAccepted({step.colorSpace, step.row, gains, reading, i + 1, temperatureMiss});
 
   WhiteResults[row] = reading;
   context.whiteGains[row] = gains;

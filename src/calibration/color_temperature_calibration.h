@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "calibration/calibration_context.h"
@@ -22,6 +23,16 @@ struct WhiteSearchStep {
   std::uint32_t word() const;
 };
 
+// A white row as the search accepted it.
+struct AcceptedWhite {
+  int colorSpace;
+  int row;
+  GainTriple gains;
+  ColorReading reading;  // with its differences to the row's target
+  int iterations;        // readings taken for the row
+  int temperatureMiss;   // |T − T_row|, K
+};
+
 class ColorTemperatureCalibration {
  public:
   static constexpr int kSearchSlots = 256;
@@ -30,7 +41,8 @@ class ColorTemperatureCalibration {
   // One step per meter reading while OperationCode is 10.
   void StepColorTemperature(CalibrationContext& context);
 
-  const std::array<ColorReading, kWhiteRowCount>& whiteResults() const { return WhiteResults; }
+  // Told of every accepted row (the terminal front end prints them).
+  std::function<void(const AcceptedWhite&)> onAccepted;
 
  private:
   void startStep(CalibrationContext& context);

@@ -167,7 +167,7 @@ TakenOption TakeConnectionOption(std::span<const std::string_view> args, std::si
     return {true, std::nullopt};
   }
   if (name != "--monitor" && name != "--meter" && name != "--meter-model" && name != "--seed" &&
-      name != "--fault")
+      name != "--fault" && name != "--panel")
     return {};
   if (i + 1 == args.size()) return {true, std::string(name) + " needs a value"};
   const std::string_view value = args[++i];
@@ -184,6 +184,10 @@ TakenOption TakeConnectionOption(std::span<const std::string_view> args, std::si
       return {true, "--seed needs a whole number from 0 to " + std::to_string(kHighestSeed) +
                         ", not '" + std::string(value) + "'"};
     options.seed = static_cast<std::uint32_t>(*seed);
+  } else if (name == "--panel") {
+    if (!sim::ApplyPanelTrait(value, options.traits))
+      return {true, "--panel: unknown trait '" + std::string(value) + "' (" +
+                        sim::kPanelTraitNames + ")"};
   } else {
     auto fault = sim::PlannedFaultOf(value);
     if (auto* problem = std::get_if<std::string>(&fault)) return {true, *problem};
@@ -195,6 +199,8 @@ TakenOption TakeConnectionOption(std::span<const std::string_view> args, std::si
 std::optional<std::string> CheckConnectionOptions(ConnectionOptions& options) {
   if (!options.simulate && !options.faults.empty())
     return "--fault needs --simulate: faults are switched on in the simulated devices";
+  if (!options.simulate && options.traits != sim::PanelTraits{})
+    return "--panel needs --simulate: it describes the simulated panel";
   if (!options.model) {
     if (!options.simulate) return "--meter-model is required";
     options.model = MeterType::Ca310;
@@ -211,13 +217,22 @@ std::optional<std::string> CheckConnectionOptions(ConnectionOptions& options) {
   return std::nullopt;
 }
 
+std::string LastSystemLine(const CTintraDlg& window) {
+  const std::string& log = window.log().text();
+  std::size_t found = log.rfind("SYS:");
+  while (found != std::string::npos && found != 0 && log[found - 1] != '\n')
+    found = log.rfind("SYS:", found - 1);
+  if (found == std::string::npos) return "see the log";
+  return log.substr(found, log.find('\n', found) - found);
+}
+
 int RunConnected(ConnectionOptions options, std::string_view command, std::ostream& out,
                  std::ostream& err, const std::function<void(CTintraDlg&)>& prepare,
                  const std::function<int(Session&)>& body) {
   if (options.simulate) {
     VirtualEventLoop loop;
     InProcessPortOpener ports;
-    sim::SimulatedBench bench(loop, ports, options.seed);
+    sim::SimulatedBench bench(loop, ports, options.seed, options.traits);
     for (const sim::PlannedFault& fault : options.faults)
       sim::ScheduleFault(loop, fault, bench.monitor(), meterFaultSwitch(bench, *options.model));
     return runWindow(options, command, loop, ports, &bench.jeti(), &bench.spyder(),

@@ -15,6 +15,7 @@
 #include "meters/meter_type.h"
 #include "platform/queued_event_loop.h"
 #include "sim/bench/planned_fault.h"
+#include "sim/panel/panel_traits.h"
 
 namespace tintra::cli {
 
@@ -25,14 +26,16 @@ struct ConnectionOptions {
   bool simulate = false;
   std::uint32_t seed = 1;
   std::vector<sim::PlannedFault> faults;
+  sim::PanelTraits traits;  // the simulated panel's
 };
 
 // The usage lines of the connection options.
 inline constexpr const char* kConnectionUsage =
     "Connection: --meter-model MODEL [--monitor PORT] [--meter PORT], or --simulate [--seed N]\n"
-    "[--fault DEVICE:KIND[@SECONDS]]... MODEL: CA-210, CA-310, CA-410, K-10, JETI, Spyder4.\n"
-    "--simulate uses the built-in simulated monitor and meters on a virtual clock (ports\n"
-    "default to the simulated ones; the meter model to the CA-310). --seed: 0 to 4294967295.\n";
+    "[--fault DEVICE:KIND[@SECONDS]]... [--panel TRAIT]... MODEL: CA-210, CA-310, CA-410, K-10,\n"
+    "JETI, Spyder4. --simulate uses the built-in simulated monitor and meters on a virtual clock\n"
+    "(ports default to the simulated ones; the meter model to the CA-310). --seed: 0 to\n"
+    "4294967295. --panel: bright, crushed-black or warm (the panel starts cold and warms up).\n";
 
 // What TakeConnectionOption made of args[i].
 struct TakenOption {
@@ -45,6 +48,9 @@ TakenOption TakeConnectionOption(std::span<const std::string_view> args, std::si
 // After parsing: the options that are required and the ports that must exist; a message for the
 // first that is not right. Fills in the simulated defaults.
 std::optional<std::string> CheckConnectionOptions(ConnectionOptions& options);
+
+// The newest "SYS:" line of the window's log: why a run did not start or why it ended.
+std::string LastSystemLine(const CTintraDlg& window);
 
 struct Session {
   CTintraDlg& window;

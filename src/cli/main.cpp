@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cal2_command.h"
+#include "cli/calibrate_command.h"
 #include "cli/color_command.h"
 #include "cli/measure_command.h"
 #include "cli/measure_run_command.h"
@@ -24,6 +25,7 @@ constexpr const char* kUsage =
     "  color        colorimetry calculator: xy, xyz, cct, level (try: color --help)\n"
     "  measure      connect, print the log and readings, disconnect (try: measure --help)\n"
     "  measure-run  a gamma, colour and colour-temperature run (try: measure-run --help)\n"
+    "  calibrate    white-point and gamma calibration (try: calibrate --help)\n"
     "  ports        the serial ports the program offers [--port PATH]...\n"
     "  --help       show this text\n"
     "  --version    show the program version\n";
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string_view> args(argv + std::min(argc, 2), argv + argc);
   if (command == "cal2") return tintra::cli::RunCal2Command(args, std::cout, std::cerr);
+  if (command == "calibrate")
+    return tintra::cli::RunCalibrateCommand(args, std::cout, std::cerr, ::isatty(STDERR_FILENO));
   if (command == "color") return tintra::cli::RunColorCommand(args, std::cout, std::cerr);
   if (command == "measure") return tintra::cli::RunMeasureCommand(args, std::cout, std::cerr);
   if (command == "measure-run")

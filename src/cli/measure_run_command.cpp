@@ -6,7 +6,9 @@
 
 #include "app/app_ids.h"
 #include "cli/bench_session.h"
+#include "cli/color_space_list.h"
 #include "cli/json_writer.h"
+#include "cli/progress_line.h"
 #include "color/color_space.h"
 #include "color/gamma_fit.h"
 #include "measurement/measure_ids.h"
@@ -39,18 +41,6 @@ struct Options {
   bool json = false;
 };
 
-std::optional<std::string> parseSpaces(std::string_view list, std::vector<int>& spaces) {
-  while (true) {
-    const auto comma = list.find(',');
-    const std::string_view name = list.substr(0, comma);
-    const auto space = ColorSpaceFromName(name);
-    if (!space) return "--spaces: unknown colour space '" + std::string(name) + "'";
-    spaces.push_back(static_cast<int>(*space));
-    if (comma == list.npos) return std::nullopt;
-    list.remove_prefix(comma + 1);
-  }
-}
-
 std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view name = args[i];
@@ -66,7 +56,7 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
       options.json = true;
     } else if (name == "--spaces") {
       if (i + 1 == args.size()) return std::string("--spaces needs a value");
-      if (auto problem = parseSpaces(args[++i], options.spaces)) return problem;
+      if (auto problem = ParseColorSpaceList(args[++i], options.spaces)) return problem;
     } else {
       return "unknown option '" + std::string(name) + "'";
     }
@@ -100,29 +90,6 @@ const char* slotLabel(int slot) {
   return nullptr;
 }
 
-// The run's progress on stderr: one line rewritten in place on a terminal, plain lines otherwise.
-class ProgressLine {
- public:
-  ProgressLine(std::ostream& err, bool terminal) : err_(err), terminal_(terminal) {}
-  void show(const std::string& line) {
-    if (line == last_) return;
-    last_ = line;
-    if (terminal_) {
-      err_ << '\r' << line << "\x1b[K" << std::flush;
-    } else {
-      err_ << line << '\n';
-    }
-  }
-  void end() {
-    if (terminal_ && !last_.empty()) err_ << '\n';
-  }
-
- private:
-  std::ostream& err_;
-  bool terminal_;
-  std::string last_;
-};
-
 class MeasureRun {
  public:
   MeasureRun(const Options& options, Session& session, std::ostream& out, std::ostream& err,
@@ -143,7 +110,8 @@ class MeasureRun {
     page().controls().get<Button>(kMeasure).click();
     s_.loop.runFor(0);
     if (!run.running() && !run.lastEnd()) {
-      err_ << "tintra-cli measure-run: the run did not start: " << lastSystemLine() << '\n';
+      err_ << "tintra-cli measure-run: the run did not start: " << LastSystemLine(s_.window)
+           << '\n';
       return 1;
     }
     if (!s_.loop.runUntil([&] { return !run.running(); }, kRunLimit)) {
@@ -157,7 +125,7 @@ class MeasureRun {
       writeText();
     }
     if (run.lastEnd() == RunEnd::Completed) return 0;
-    err_ << "tintra-cli measure-run: " << lastSystemLine() << '\n';
+    err_ << "tintra-cli measure-run: " << LastSystemLine(s_.window) << '\n';
     return 1;
   }
 
@@ -195,16 +163,6 @@ class MeasureRun {
                      std::to_string(bar.position()) + "/" +
                      std::to_string(page().measurementTotal) + " " + text.text());
     });
-  }
-
-  // The newest "SYS:" line of the log: why the run did not start or why it ended.
-  std::string lastSystemLine() const {
-    const std::string& log = s_.window.log().text();
-    std::size_t found = log.rfind("SYS:");
-    while (found != std::string::npos && found != 0 && log[found - 1] != '\n')
-      found = log.rfind("SYS:", found - 1);
-    if (found == std::string::npos) return "see the log";
-    return log.substr(found, log.find('\n', found) - found);
   }
 
   // Shows `space` on the page, as choosing it in the "Color Space:" list does.

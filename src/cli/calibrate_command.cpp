@@ -1,0 +1,331 @@
+#include "cli/calibrate_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_ids.h"
+#include "cli/bench_session.h"
+#include "cli/color_space_list.h"
+#include "cli/json_writer.h"
+#include "cli/progress_line.h"
+#include "color/color_space.h"
+#include "platform/device_text.h"
+#include "settings/calibration_ids.h"
+
+namespace tintra::cli {
+namespace {
+
+using namespace calib;
+
+constexpr const char* kUsage =
+    "Usage: tintra-cli calibrate [--white ROWS] [--spaces LIST] [--gamma-steps N]\n"
+    "                            [--target-gamma 2.2|2.35] [--luminance 120|400] [--json]\n"
+    "                            CONNECTION\n"
+    "Connects and runs a calibration as the Calibration page's \"Calibrate\" does, then lets\n"
+    "the auto-save prompt count down and save. ROWS: white rows by name, comma-separated\n"
+    "(3200K, 4300K, 5400K, 6500K, 7800K, 9300K, D-Cinema), or none; the page's ticks without\n"
+    "it. LIST: the colour spaces calibrated after Native (BT.709, SMPTE-C, EBU, NTSC, D-Cinema,\n"
+    "BT.2020); the page's without it. --gamma-steps (16 … 1024) adds the gamma calibration.\n"
+    "Prints the accepted gains per white row and colour space and the fitted gamma, or with\n"
+    "--json one JSON document. Progress goes to stderr. Exit status 0 when the run completes,\n"
+    "1 when it fails, cannot start or a device falls silent, 2 for bad arguments.\n";
+
+constexpr Millis kFirstReadingLimit = 30'000;
+constexpr Millis kRunLimit = 24 * 3600 * 1000;
+constexpr Millis kSilenceLimit = 120'000;  // no reading for this long: the meter is gone
+constexpr Millis kSlice = 1000;
+constexpr Millis kCountdownLimit = 120'000;
+
+struct Options {
+  ConnectionOptions connection;
+  std::optional<std::vector<int>> rows;
+  std::optional<std::vector<int>> spaces;
+  std::optional<int> gammaSteps;
+  std::optional<bool> gamma235;
+  std::optional<bool> luminance400;
+  bool json = false;
+};
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::optional<std::string> parseRows(std::string_view list, std::vector<int>& rows) {
+  if (lower(list) == "none") return std::nullopt;
+  const WhiteTargets names = BuildWhiteTargets(120);
+  while (true) {
+    const auto comma = list.find(',');
+    const std::string name = lower(list.substr(0, comma));
+    const auto found = std::find_if(names.begin(), names.end(), [&](const WhiteTarget& row) {
+      return lower(row.name) == name;
+    });
+    if (found == names.end()) return "--white: unknown white row '" + name + "'";
+    rows.push_back(static_cast<int>(found - names.begin()));
+    if (comma == list.npos) return std::nullopt;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+std::optional<std::string> parseValue(std::string_view name, std::string_view value,
+                                      Options& options) {
+  if (name == "--white") return parseRows(value, options.rows.emplace());
+  if (name == "--spaces") return ParseColorSpaceList(value, options.spaces.emplace());
+  if (name == "--gamma-steps") {
+    const auto entry = std::find(kGammaSteps.begin(), kGammaSteps.end(), value);
+    if (entry == kGammaSteps.end())
+      return "--gamma-steps wants 16, 32, 64, 128, 256, 512 or 1024, not '" + std::string(value) +
+             "'";
+    options.gammaSteps = static_cast<int>(entry - kGammaSteps.begin());
+    return std::nullopt;
+  }
+  if (name == "--target-gamma") {
+    if (value != "2.2" && value != "2.35")
+      return "--target-gamma wants 2.2 or 2.35, not '" + std::string(value) + "'";
+    options.gamma235 = value == "2.35";
+    return std::nullopt;
+  }
+  if (value != "120" && value != "400")
+    return "--luminance wants 120 or 400, not '" + std::string(value) + "'";
+  options.luminance400 = value == "400";
+  return std::nullopt;
+}
+
+std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view name = args[i];
+    if (const TakenOption taken = TakeConnectionOption(args, i, options.connection); taken.taken) {
+      if (taken.problem) return taken.problem;
+    } else if (name == "--json") {
+      options.json = true;
+    } else if (name == "--white" || name == "--spaces" || name == "--gamma-steps" ||
+               name == "--target-gamma" || name == "--luminance") {
+      if (i + 1 == args.size()) return std::string(name) + " needs a value";
+      if (auto problem = parseValue(name, args[++i], options)) return problem;
+    } else {
+      return "unknown option '" + std::string(name) + "'";
+    }
+  }
+  return CheckConnectionOptions(options.connection);
+}
+
+std::string_view spaceName(int space) {
+  return ColorSpaceName(static_cast<ColorSpaceId>(space));
+}
+
+const char* procedureName(int operationCode) {
+  switch (operationCode) {
+    case kCalibrateColorTemperature:
+      return "white";
+    case kStartGammaCalibration:
+    case kCalibrateGamma:
+      return "gamma";
+    case kRemeasureGamma:
+      return "regamma";
+    default:
+      return "";
+  }
+}
+
+class CalibrateRun {
+ public:
+  CalibrateRun(const Options& options, Session& session, std::ostream& out, std::ostream& err,
+               ProgressLine& progress)
+      : options_(options), s_(session), out_(out), err_(err), progress_(progress) {}
+
+  int run() {
+    Millis lastReading = -1;
+    s_.window.onReadingShown = [&](const ColorReading&) { lastReading = s_.loop.now(); };
+    if (!s_.loop.runUntil([&] { return lastReading >= 0; }, kFirstReadingLimit)) {
+      err_ << "tintra-cli calibrate: no reading from the meter\n";
+      return 1;
+    }
+    choose();
+    s_.window.colorTemperatureCalibration().onAccepted = [this](const AcceptedWhite& a) {
+      accepted_.push_back(a);
+    };
+    watchProgress();
+    button(kCalibrate).click();
+    s_.loop.runFor(0);
+    if (s_.window.OperationCode == kIdle) {
+      err_ << "tintra-cli calibrate: the run did not start: " << LastSystemLine(s_.window) << '\n';
+      return 1;
+    }
+    const std::optional<std::string> fault = runToEnd(lastReading);
+    progress_.end();
+    const bool failed =
+        fault || (s_.window.failureNotice() && s_.window.failureNotice()->isShown());
+    if (!failed) {
+      // The operator lets the prompt count down: it saves into the monitor's EEPROM.
+      s_.loop.runUntil([this] { return !s_.window.savePrompt()->isShown(); }, kCountdownLimit);
+    }
+    if (options_.json) {
+      writeJson(!failed);
+    } else {
+      writeText();
+    }
+    if (!failed) return 0;
+    err_ << "tintra-cli calibrate: " << fault.value_or(LastSystemLine(s_.window)) << '\n';
+    return 1;
+  }
+
+ private:
+  Ccalib& page() { return s_.window.calibrationPage(); }
+  Button& button(int id) { return page().controls().get<Button>(id); }
+  void setBox(int id, bool ticked) {
+    if (button(id).isChecked() != ticked) button(id).click();
+    s_.loop.runFor(0);
+  }
+
+  // The page's choices, made as the operator would.
+  void choose() {
+    if (options_.luminance400) setBox(*options_.luminance400 ? kLuminance400 : kLuminance120, true);
+    if (options_.gamma235) setBox(*options_.gamma235 ? kGamma235 : kGamma22, true);
+    if (options_.gammaSteps) {
+      setBox(kGamma, true);
+      page().controls().get<ComboBox>(kGammaStep).select(*options_.gammaSteps);
+    }
+    if (options_.spaces) {
+      for (std::size_t k = 0; k < kColorTemperatureBoxes.size(); ++k) {
+        const int space = static_cast<int>(k) + 1;
+        const auto& chosen = *options_.spaces;
+        setBox(kColorTemperatureBoxes[k],
+               std::find(chosen.begin(), chosen.end(), space) != chosen.end());
+      }
+    }
+    if (options_.rows) {
+      auto& list = page().controls().get<ListView>(kWhiteList);
+      for (int row = 0; row < list.rowCount(); ++row) {
+        const bool wanted =
+            std::find(options_.rows->begin(), options_.rows->end(), row) != options_.rows->end();
+        if (list.isRowChecked(row) != wanted) list.toggleRow(row);
+      }
+    }
+    s_.loop.runFor(0);
+  }
+
+  void watchProgress() {
+    auto& text = page().controls().get<Edit>(kProgressText);
+    text.observe([this, &text](Change) {
+      if (s_.window.OperationCode == kIdle) return;
+      const auto& bar = page().controls().get<ProgressBar>(kProgress);
+      progress_.show("calibrate: " + std::string(procedureName(s_.window.OperationCode)) + " " +
+                     std::to_string(bar.position()) + "/" +
+                     std::to_string(s_.window.ProgressTotal) + " " + text.text());
+    });
+  }
+
+  // Runs until the run ends; what went wrong when a device fell silent.
+  std::optional<std::string> runToEnd(const Millis& lastReading) {
+    const Millis started = s_.loop.now();
+    while (s_.window.OperationCode != kIdle) {
+      s_.loop.runFor(kSlice);
+      std::optional<std::string> fault;
+      if (!s_.window.monitorConnected()) fault = "the monitor stopped answering";
+      if (s_.loop.now() - lastReading > kSilenceLimit) fault = "the meter stopped answering";
+      if (s_.loop.now() - started > kRunLimit) fault = "the run did not end";
+      if (!fault) continue;
+      button(kCalibrate).click();  // "Stop"
+      s_.loop.runFor(0);
+      return fault;
+    }
+    return std::nullopt;
+  }
+
+  std::string rowName(int row) const {
+    return s_.window.whiteTargets()[static_cast<std::size_t>(row)].name;
+  }
+  bool gammaRan() { return page().gammaSelected; }
+
+  void writeText() {
+    int shownSpace = -1;
+    for (const AcceptedWhite& a : accepted_) {
+      if (a.colorSpace != shownSpace) out_ << spaceName(a.colorSpace) << '\n';
+      shownSpace = a.colorSpace;
+      char line[160];
+      std::snprintf(line, sizeof line,
+                    "  %-9s R %3d G %3d B %3d  T %5d K  Lv %6.1f  du* %6.3f  dv* %6.3f  dT %4d  "
+                    "iterations %d\n",
+                    rowName(a.row).c_str(), a.gains.red, a.gains.green, a.gains.blue, a.reading.cct,
+                    a.reading.lv, a.reading.deltaUStar, a.reading.deltaVStar, a.temperatureMiss,
+                    a.iterations);
+      out_ << line;
+    }
+    if (gammaRan()) {
+      char line[64];
+      std::snprintf(line, sizeof line, "Gamma: %.2f\n", s_.window.MeasuredGamma);
+      out_ << line;
+    }
+  }
+
+  void writeJson(bool completed) {
+    JsonWriter json(out_);
+    json.beginObject();
+    json.key("completed");
+    json.boolean(completed);
+    json.key("white");
+    json.beginArray();
+    for (const AcceptedWhite& a : accepted_) {
+      json.beginObject();
+      json.key("colorSpace");
+      json.string(spaceName(a.colorSpace));
+      json.key("row");
+      json.string(rowName(a.row));
+      json.key("gains");
+      json.beginArray();
+      for (int gain : {a.gains.red, a.gains.green, a.gains.blue}) json.number(gain);
+      json.endArray();
+      json.key("T");
+      json.number(a.reading.cct);
+      json.key("Lv");
+      json.number(a.reading.lv);
+      json.key("deltaUStar");
+      json.number(a.reading.deltaUStar);
+      json.key("deltaVStar");
+      json.number(a.reading.deltaVStar);
+      json.key("temperatureMiss");
+      json.number(a.temperatureMiss);
+      json.key("iterations");
+      json.number(a.iterations);
+      json.endObject();
+    }
+    json.endArray();
+    json.key("gamma");
+    json.number(gammaRan() ? std::optional(s_.window.MeasuredGamma) : std::nullopt);
+    json.endObject();
+    out_ << '\n';
+  }
+
+  const Options& options_;
+  Session& s_;
+  std::ostream& out_;
+  std::ostream& err_;
+  ProgressLine& progress_;
+  std::vector<AcceptedWhite> accepted_;
+};
+
+}  // namespace
+
+int RunCalibrateCommand(std::span<const std::string_view> args, std::ostream& out,
+                        std::ostream& err, bool errIsTerminal) {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    out << kUsage << kConnectionUsage;
+    return 0;
+  }
+  Options options;
+  if (auto problem = parse(args, options)) {
+    err << "tintra-cli calibrate: " << PrintableText(*problem) << '\n';
+    return 2;
+  }
+  ProgressLine progress(err, errIsTerminal);
+  return RunConnected(
+      options.connection, "calibrate", out, err, [](CTintraDlg&) {},
+      [&](Session& session) { return CalibrateRun(options, session, out, err, progress).run(); });
+}
+
+}  // namespace tintra::cli

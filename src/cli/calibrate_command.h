@@ -1,0 +1,18 @@
+// "tintra-cli calibrate": a calibration run as the Calibration page's "Calibrate" makes it.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string_view>
+
+namespace tintra::cli {
+
+// Connects, ticks the white rows, colour spaces, gamma steps, target gamma and luminance on the
+// Calibration page, presses "Calibrate" and lets the auto-save prompt count down. Prints the
+// accepted gains per white row and colour space and the fitted gamma (or, with --json, one JSON
+// document); progress goes to `err`. Exit status 0 when the run completes, 1 when it fails, does
+// not start or a device falls silent, 2 for bad arguments.
+int RunCalibrateCommand(std::span<const std::string_view> args, std::ostream& out,
+                        std::ostream& err, bool errIsTerminal);
+
+}  // namespace tintra::cli

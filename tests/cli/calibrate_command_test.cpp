@@ -1,0 +1,101 @@
+#include "cli/calibrate_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tintra::cli {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome calibrate(std::vector<std::string> args) {
+  std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, err;
+  const int status = RunCalibrateCommand(views, out, err, false);
+  return {status, out.str(), err.str()};
+}
+
+TEST(CalibrateCommand, JsonHoldsTheAcceptedGainsPerRowAndSpaceAndTheGamma) {
+  const Outcome run = calibrate({"--simulate", "--white", "6500K,D-Cinema", "--spaces", "BT.709",
+                                 "--gamma-steps", "16", "--target-gamma", "2.35", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  EXPECT_TRUE(json["completed"].toBool());
+  const QJsonArray white = json["white"].toArray();
+  ASSERT_EQ(white.size(), 4);
+  const char* expected[][2] = {
+      {"Native", "6500K"}, {"Native", "D-Cinema"}, {"BT.709", "6500K"}, {"BT.709", "D-Cinema"}};
+  for (int i = 0; i < 4; ++i) {
+    const QJsonObject row = white[i].toObject();
+    EXPECT_EQ(row["colorSpace"].toString().toStdString(), expected[i][0]);
+    EXPECT_EQ(row["row"].toString().toStdString(), expected[i][1]);
+    EXPECT_EQ(row["gains"].toArray().size(), 3);
+    EXPECT_LE(row["temperatureMiss"].toInt(), 50);
+    EXPECT_GT(row["iterations"].toInt(), 0);
+  }
+  EXPECT_GT(json["gamma"].toDouble(), 2.0);
+  EXPECT_LT(json["gamma"].toDouble(), 2.5);
+  // Progress lines on stderr name the procedure and the step.
+  EXPECT_NE(run.err.find("calibrate: white "), std::string::npos);
+  EXPECT_NE(run.err.find("calibrate: gamma "), std::string::npos);
+}
+
+TEST(CalibrateCommand, TextNamesEachSpaceAndRow) {
+  const Outcome run = calibrate({"--simulate", "--white", "9300k", "--spaces", "EBU", "--luminance",
+                                 "120", "--panel", "warm"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("Native\n  9300K ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("\nEBU\n  9300K "), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Gamma:"), std::string::npos);
+}
+
+TEST(CalibrateCommand, FailuresAndFaultsEndWithStatusOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--simulate", "--white", "none"}, "Not checked any calibration taget."},
+      {{"--simulate", "--white", "6500K", "--fault", "monitor:silence@60"},
+       "the monitor stopped answering"},
+      {{"--simulate", "--white", "6500K", "--fault", "meter:silence@60"},
+       "the meter stopped answering"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome run = calibrate(c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST(CalibrateCommand, BadArgumentsEndWithStatusTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--simulate", "--white", "6000K"},
+      {"--simulate", "--gamma-steps", "20"},
+      {"--simulate", "--target-gamma", "2.4"},
+      {"--simulate", "--luminance", "200"},
+      {"--simulate", "--spaces", "sRGB"},
+      {"--simulate", "--panel", "shiny"},
+      {"--meter-model", "CA-310", "--panel", "warm", "--monitor", "/dev/null", "--meter", "x"},
+      {"--simulate", "--white"},
+      {"--simulate", "--colour"},
+  };
+  for (const auto& args : cases) {
+    const Outcome run = calibrate(args);
+    EXPECT_EQ(run.status, 2) << args[1];
+    EXPECT_EQ(run.err.rfind("tintra-cli calibrate: ", 0), 0u) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace tintra::cli
