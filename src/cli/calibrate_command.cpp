@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_ids.h"
+#include "calibration/color_space_calibration.h"
 #include "cli/bench_session.h"
 #include "cli/color_space_list.h"
 #include "cli/json_writer.h"
@@ -25,6 +27,8 @@ constexpr const char* kUsage =
     "Usage: tintra-cli calibrate [--white ROWS] [--spaces LIST] [--gamma-steps N]\n"
     "                            [--target-gamma 2.2|2.35] [--luminance 120|400] [--json]\n"
     "                            CONNECTION\n"
+    "       tintra-cli calibrate --lut [--spaces LIST] [--out DIR] [--target-gamma 2.2|2.35]\n"
+    "                            [--luminance 120|400] [--json] CONNECTION\n"
     "Connects and runs a calibration as the Calibration page's \"Calibrate\" does, then lets\n"
     "the auto-save prompt count down and save. ROWS: white rows by name, comma-separated\n"
     "(3200K, 4300K, 5400K, 6500K, 7800K, 9300K, D-Cinema), or none; the page's ticks without\n"
@@ -32,11 +36,15 @@ constexpr const char* kUsage =
     "BT.2020); the page's without it. --gamma-steps (16 … 1024) adds the gamma calibration.\n"
     "Prints the accepted gains per white row and colour space and the fitted gamma, or with\n"
     "--json one JSON document. Progress goes to stderr. Exit status 0 when the run completes,\n"
-    "1 when it fails, cannot start or a device falls silent, 2 for bad arguments.\n";
+    "1 when it fails, cannot start or a device falls silent, 2 for bad arguments.\n"
+    "--lut runs the colour-space calibration alone: a 17x17x17 table per colour space of LIST\n"
+    "(the page's without it), written as .cube files (BT709.cube ..., with the _G and _B\n"
+    "snapshots and Start.txt) into DIR or the working folder; prints the tables written.\n";
 
 constexpr Millis kFirstReadingLimit = 30'000;
 constexpr Millis kRunLimit = 24 * 3600 * 1000;
-constexpr Millis kSilenceLimit = 120'000;  // no reading for this long: the meter is gone
+constexpr Millis kTableRunLimit = 100 * 3600 * 1000;  // per table, twice the slowest seen
+constexpr Millis kSilenceLimit = 120'000;             // no reading for this long: the meter is gone
 constexpr Millis kSlice = 1000;
 constexpr Millis kCountdownLimit = 120'000;
 
@@ -48,6 +56,8 @@ struct Options {
   std::optional<bool> gamma235;
   std::optional<bool> luminance400;
   bool json = false;
+  bool lut = false;
+  std::optional<std::filesystem::path> out;  // where the tables go; the working folder without
 };
 
 std::string lower(std::string_view text) {
@@ -103,6 +113,11 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
       if (taken.problem) return taken.problem;
     } else if (name == "--json") {
       options.json = true;
+    } else if (name == "--lut") {
+      options.lut = true;
+    } else if (name == "--out") {
+      if (i + 1 == args.size()) return std::string("--out needs a value");
+      options.out = std::filesystem::path(args[++i]);
     } else if (name == "--white" || name == "--spaces" || name == "--gamma-steps" ||
                name == "--target-gamma" || name == "--luminance") {
       if (i + 1 == args.size()) return std::string(name) + " needs a value";
@@ -111,6 +126,13 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
       return "unknown option '" + std::string(name) + "'";
     }
   }
+  if (options.lut && (options.rows || options.gammaSteps))
+    return std::string(
+        "--lut runs the colour-space calibration alone: no --white or --gamma-steps");
+  if (options.out && !options.lut) return std::string("--out goes with --lut");
+  std::error_code error;
+  if (options.out && !std::filesystem::is_directory(*options.out, error))
+    return "--out: no folder '" + options.out->string() + "'";
   return CheckConnectionOptions(options.connection);
 }
 
@@ -127,6 +149,8 @@ const char* procedureName(int operationCode) {
       return "gamma";
     case kRemeasureGamma:
       return "regamma";
+    case kCalibrateColorSpace:
+      return "lut";
     default:
       return "";
   }
@@ -160,11 +184,13 @@ class CalibrateRun {
     progress_.end();
     const bool failed =
         fault || (s_.window.failureNotice() && s_.window.failureNotice()->isShown());
-    if (!failed) {
+    if (!failed && s_.window.savePrompt()) {
       // The operator lets the prompt count down: it saves into the monitor's EEPROM.
       s_.loop.runUntil([this] { return !s_.window.savePrompt()->isShown(); }, kCountdownLimit);
     }
-    if (options_.json) {
+    if (options_.lut) {
+      writeTables(!failed);
+    } else if (options_.json) {
       writeJson(!failed);
     } else {
       writeText();
@@ -190,12 +216,17 @@ class CalibrateRun {
       setBox(kGamma, true);
       page().controls().get<ComboBox>(kGammaStep).select(*options_.gammaSteps);
     }
+    if (options_.lut) {
+      setBox(kColorTemperature, false);
+      setBox(kGamma, false);
+      setBox(kColorSpace, true);
+    }
     if (options_.spaces) {
-      for (std::size_t k = 0; k < kColorTemperatureBoxes.size(); ++k) {
+      const auto& boxes = options_.lut ? kColorSpaceBoxes : kColorTemperatureBoxes;
+      for (std::size_t k = 0; k < boxes.size(); ++k) {
         const int space = static_cast<int>(k) + 1;
         const auto& chosen = *options_.spaces;
-        setBox(kColorTemperatureBoxes[k],
-               std::find(chosen.begin(), chosen.end(), space) != chosen.end());
+        setBox(boxes[k], std::find(chosen.begin(), chosen.end(), space) != chosen.end());
       }
     }
     if (options_.rows) {
@@ -212,12 +243,65 @@ class CalibrateRun {
   void watchProgress() {
     auto& text = page().controls().get<Edit>(kProgressText);
     text.observe([this, &text](Change) {
-      if (s_.window.OperationCode == kIdle) return;
+      const int code = s_.window.OperationCode;
+      if (code == kIdle || code == kCalibrateColorSpace) return;
       const auto& bar = page().controls().get<ProgressBar>(kProgress);
       progress_.show("calibrate: " + std::string(procedureName(s_.window.OperationCode)) + " " +
                      std::to_string(bar.position()) + "/" +
                      std::to_string(s_.window.ProgressTotal) + " " + text.text());
     });
+    auto& bar = page().controls().get<ProgressBar>(kProgress);
+    bar.observe([this](Change) {
+      if (s_.window.OperationCode == kCalibrateColorSpace) showTableProgress();
+    });
+  }
+
+  Millis runLimit() {
+    if (!options_.lut) return kRunLimit;
+    return kTableRunLimit * std::max(1, page().colorSpaceCount);
+  }
+
+  // Nodes done of the table being searched: the bar moves as a node is accepted, before the step
+  // moves on to the next node.
+  void showTableProgress() {
+    const ColorSpaceStep at = ColorSpaceStep::Decode(s_.window.OperationStep);
+    const int done = at.node() + 1;
+    const int space = static_cast<int>(ColorSpaceOf(static_cast<ColorStandard>(at.standard)));
+    if (done == kCubeEntries) tablesDone_.push_back(at.standard);
+    progress_.show("calibrate: lut " + std::string(spaceName(space)) + " " + std::to_string(done) +
+                   "/" + std::to_string(kCubeEntries));
+  }
+
+  // The final tables, one line each ("BT.709 <file>"), or with --json their list.
+  void writeTables(bool completed) {
+    std::vector<std::pair<std::string, std::string>> tables;
+    for (const int standard : tablesDone_) {
+      const auto space = ColorSpaceOf(static_cast<ColorStandard>(standard));
+      const auto file =
+          s_.window.lutFolder / (LutBaseName(static_cast<ColorStandard>(standard)) + ".cube");
+      tables.emplace_back(std::string(spaceName(static_cast<int>(space))), file.string());
+    }
+    if (!options_.json) {
+      for (const auto& [space, file] : tables) out_ << space << ' ' << PrintableText(file) << '\n';
+      return;
+    }
+    JsonWriter json(out_);
+    json.beginObject();
+    json.key("completed");
+    json.boolean(completed);
+    json.key("tables");
+    json.beginArray();
+    for (const auto& [space, file] : tables) {
+      json.beginObject();
+      json.key("colorSpace");
+      json.string(space);
+      json.key("file");
+      json.string(file);
+      json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    out_ << '\n';
   }
 
   // Runs until the run ends; what went wrong when a device fell silent.
@@ -228,7 +312,7 @@ class CalibrateRun {
       std::optional<std::string> fault;
       if (!s_.window.monitorConnected()) fault = "the monitor stopped answering";
       if (s_.loop.now() - lastReading > kSilenceLimit) fault = "the meter stopped answering";
-      if (s_.loop.now() - started > kRunLimit) fault = "the run did not end";
+      if (s_.loop.now() - started > runLimit()) fault = "the run did not end";
       if (!fault) continue;
       button(kCalibrate).click();  // "Stop"
       s_.loop.runFor(0);
@@ -307,6 +391,7 @@ class CalibrateRun {
   std::ostream& err_;
   ProgressLine& progress_;
   std::vector<AcceptedWhite> accepted_;
+  std::vector<int> tablesDone_;  // standards whose table was completed
 };
 
 }  // namespace
@@ -324,7 +409,11 @@ int RunCalibrateCommand(std::span<const std::string_view> args, std::ostream& ou
   }
   ProgressLine progress(err, errIsTerminal);
   return RunConnected(
-      options.connection, "calibrate", out, err, [](CTintraDlg&) {},
+      options.connection, "calibrate", out, err,
+      [&options](CTintraDlg& window) {
+        std::error_code error;
+        window.lutFolder = options.out.value_or(std::filesystem::current_path(error));
+      },
       [&](Session& session) { return CalibrateRun(options, session, out, err, progress).run(); });
 }
 

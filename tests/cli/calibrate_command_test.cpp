@@ -5,9 +5,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_directory.h"
 
 namespace tintra::cli {
 namespace {
@@ -58,6 +61,25 @@ TEST(CalibrateCommand, TextNamesEachSpaceAndRow) {
   EXPECT_EQ(run.out.find("Gamma:"), std::string::npos);
 }
 
+TEST(CalibrateCommand, LutWritesTheTablesIntoTheOutputFolder) {
+  TempDirectory dir;
+  const Outcome run = calibrate(
+      {"--simulate", "--lut", "--spaces", "SMPTE-C", "--out", dir.path().string(), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  EXPECT_TRUE(json["completed"].toBool());
+  const QJsonArray tables = json["tables"].toArray();
+  ASSERT_EQ(tables.size(), 1);
+  EXPECT_EQ(tables[0].toObject()["colorSpace"].toString().toStdString(), "SMPTE-C");
+  const std::string file = tables[0].toObject()["file"].toString().toStdString();
+  EXPECT_EQ(file, (dir.path() / "SMPTE.cube").string());
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "Start.txt"));
+  // Nodes done of each table on stderr.
+  EXPECT_NE(run.err.find("calibrate: lut SMPTE-C 1/4913\n"), std::string::npos);
+  EXPECT_NE(run.err.find("calibrate: lut SMPTE-C 4913/4913\n"), std::string::npos);
+}
+
 TEST(CalibrateCommand, FailuresAndFaultsEndWithStatusOne) {
   struct Case {
     std::vector<std::string> args;
@@ -89,6 +111,9 @@ TEST(CalibrateCommand, BadArgumentsEndWithStatusTwo) {
       {"--meter-model", "CA-310", "--panel", "warm", "--monitor", "/dev/null", "--meter", "x"},
       {"--simulate", "--white"},
       {"--simulate", "--colour"},
+      {"--simulate", "--lut", "--white", "6500K"},
+      {"--simulate", "--out", "/tmp"},
+      {"--simulate", "--lut", "--out", "/nonexistent/tintra"},
   };
   for (const auto& args : cases) {
     const Outcome run = calibrate(args);
