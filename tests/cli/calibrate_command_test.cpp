@@ -6,10 +6,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/cube_consumers.h"
 #include "support/temp_directory.h"
 
 namespace tintra::cli {
@@ -78,6 +80,31 @@ TEST(CalibrateCommand, LutWritesTheTablesIntoTheOutputFolder) {
   // Nodes done of each table on stderr.
   EXPECT_NE(run.err.find("calibrate: lut SMPTE-C 1/4913\n"), std::string::npos);
   EXPECT_NE(run.err.find("calibrate: lut SMPTE-C 4913/4913\n"), std::string::npos);
+
+  // ffmpeg and OpenColorIO read the table and map its nodes to its entries.
+  std::ifstream table(file, std::ios::binary);
+  std::vector<CubeRgb> entries;
+  std::string line;
+  for (int skip = 0; skip < 2; ++skip) std::getline(table, line);
+  for (CubeRgb e; table >> e[0] >> e[1] >> e[2];) entries.push_back(e);
+  ASSERT_EQ(entries.size(), 4913u);
+  const int nodes[][3] = {{16, 0, 0}, {0, 16, 0}, {0, 0, 16}, {8, 8, 8}, {16, 16, 16}, {3, 9, 14}};
+  std::vector<CubeRgb> inputs, expected;
+  for (const auto& n : nodes) {
+    inputs.push_back({n[0] / 16.0, n[1] / 16.0, n[2] / 16.0});
+    expected.push_back(entries[static_cast<std::size_t>((n[2] * 17 + n[1]) * 17 + n[0])]);
+  }
+  const CubeConsumer consumer(dir.path(), "SMPTE.cube");
+  const auto viaFfmpeg = consumer.ffmpeg(inputs);
+  ASSERT_TRUE(viaFfmpeg) << consumer.errors();
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const auto viaOcio = consumer.openColorIo(inputs[i]);
+    ASSERT_TRUE(viaOcio) << consumer.errors();
+    for (std::size_t c = 0; c < 3; ++c) {
+      EXPECT_NEAR((*viaFfmpeg)[i][c], expected[i][c], 2e-6) << i;
+      EXPECT_NEAR((*viaOcio)[c], expected[i][c], 1e-5) << i;
+    }
+  }
 }
 
 TEST(CalibrateCommand, FailuresAndFaultsEndWithStatusOne) {
