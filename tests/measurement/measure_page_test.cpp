@@ -94,6 +94,34 @@ TEST_F(MeasurePageTest, ResultsLandInTheRowOfTheirSlotAndStayWithTheirColorSpace
   EXPECT_EQ(page.resultTexts[6][2], " ");
 }
 
+TEST_F(MeasurePageTest, GraphSelectorAndGamutBoxDriveTheGraph) {
+  page.controls().get<ComboBox>(kGraphMode).select(3);
+  EXPECT_EQ(page.graph().mode(), GraphMode::CieUv);
+  box(kGamut).click();
+  EXPECT_TRUE(page.graph().showGamut());
+  setBox(kColorSpace, true);
+  page.controls().get<ComboBox>(kColorSpaceChoice).select(4);
+  EXPECT_EQ(page.graph().selectedSet(), 4);
+}
+
+TEST_F(MeasurePageTest, ARunLocksThePageButMeasureWhichReadsStop) {
+  setBox(kColorSpace, true);
+  page.EnableMeasureControls(false, true);
+  EXPECT_TRUE(box(kMeasure).isEnabled());
+  EXPECT_EQ(box(kMeasure).caption(), "Stop");
+  for (int id : std::initializer_list<int>{kPosition, kGamma, kColor, kColorSpace,
+                                           kColorTemperature, kSaveReport, kGraphMode, kClear,
+                                           kColorSpaceChoice, kColorSpaceBoxes[0]})
+    EXPECT_FALSE(page.controls().control(id).isEnabled()) << id;
+  page.EnableMeasureControls(true, true);
+  EXPECT_EQ(box(kMeasure).caption(), "Measure");
+  EXPECT_TRUE(page.controls().control(kColorSpaceBoxes[3]).isEnabled());
+  setBox(kColorSpace, false);
+  page.EnableMeasureControls(true, true);
+  EXPECT_FALSE(page.controls().control(kColorSpaceBoxes[3]).isEnabled())
+      << "the colour-space boxes only with Color Space";
+}
+
 TEST_F(MeasurePageTest, GammaRowShowsTheGraphsFitWithTwoDecimals) {
   std::vector<double> levels, luminances;
   for (int n = 0; n < 16; ++n) {
