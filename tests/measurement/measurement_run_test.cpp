@@ -173,9 +173,9 @@ TEST_F(MeasurementRunTest, ColorPassReadsEachPatchIntoItsRow) {
 
   const auto patches = readingsOf(kMeasureColor, 0);
   ASSERT_EQ(patches.size(), 9u);
-  std::vector<int> slots;
-  for (const auto& p : patches) slots.push_back(p.slot);
-  EXPECT_EQ(slots, (std::vector<int>{1, 2, 2, 3, 4, 5, 6, 7, 8}));
+  std::vector<int> slotsTaken;
+  for (const auto& p : patches) slotsTaken.push_back(p.slot);
+  EXPECT_EQ(slotsTaken, (std::vector<int>{1, 2, 2, 3, 4, 5, 6, 7, 8}));
   const auto& black = patches[0].reading;
   const auto& white = patches[2].reading;
   const auto& red = patches[3].reading;
