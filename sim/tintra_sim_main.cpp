@@ -1,4 +1,5 @@
 // tintra-sim: serves a simulated monitor and meter on pseudo-terminals.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -22,13 +23,18 @@ constexpr const char* kUsage =
     "Usage: tintra-sim --monitor PATH --meter PATH --meter-model MODEL [options]\n"
     "\n"
     "Serves a simulated monitor and light meter, both looking at one simulated panel, on\n"
-    "pseudo-terminals linked at the given paths, in real time, until interrupted.\n"
+    "pseudo-terminals linked at the given paths, in real time, until interrupted. SIGHUP\n"
+    "switches the monitor off and on: it starts again from what its EEPROM holds.\n"
     "\n"
     "Options:\n"
     "  --monitor PATH        where to link the monitor's terminal\n"
     "  --meter PATH          where to link the meter's terminal\n"
     "  --meter-model MODEL   CA-210, CA-310, CA-410 or K-10\n"
     "  --seed N              seed of the measurement noise and warm-up (default 1)\n"
+    "  --monitor-id ID       the monitor's calibration ID, 1 to 9 characters (default\n"
+    "                        SIM000001)\n"
+    "  --model TEXT          the model text in the monitor's EEPROM, 1 to 9 characters\n"
+    "                        (default OX3-24HD)\n"
     "  --panel TRAIT         bright, crushed-black or warm (switched on long ago); repeatable\n"
     "  --fault DEVICE:KIND[@SECONDS]\n"
     "                        switches a fault on, at once or SECONDS after the start; DEVICE\n"
@@ -46,6 +52,7 @@ struct Options {
   std::string meterPath;
   std::string meterModel;
   std::uint32_t seed = 1;
+  MonitorIdentity identity;
   PanelTraits traits;
   std::vector<PlannedFault> faults;
   bool trace = false;
@@ -56,6 +63,12 @@ std::optional<unsigned long> wholeNumber(std::string_view text) {
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != text.npos)
     return std::nullopt;
   return std::stoul(std::string(text));
+}
+
+// What the monitor keeps in nine EEPROM bytes: printable ASCII.
+bool fitsMonitorText(std::string_view text) {
+  return !text.empty() && text.size() <= 9 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
 std::variant<Options, std::string> parseOptions(int argc, char** argv) {
@@ -71,7 +84,8 @@ std::variant<Options, std::string> parseOptions(int argc, char** argv) {
       continue;
     }
     const bool takesValue = arg == "--monitor" || arg == "--meter" || arg == "--meter-model" ||
-                            arg == "--seed" || arg == "--fault" || arg == "--panel";
+                            arg == "--seed" || arg == "--fault" || arg == "--panel" ||
+                            arg == "--monitor-id" || arg == "--model";
     if (!takesValue) return "unknown option \"" + std::string(arg) + "\"";
     if (i + 1 >= argc) return std::string(arg) + " needs a value";
     const std::string value = argv[++i];
@@ -87,6 +101,10 @@ std::variant<Options, std::string> parseOptions(int argc, char** argv) {
       const auto seed = wholeNumber(value);
       if (!seed) return "--seed wants a whole number, not \"" + value + "\"";
       options.seed = static_cast<std::uint32_t>(*seed);
+    } else if (arg == "--monitor-id" || arg == "--model") {
+      if (!fitsMonitorText(value))
+        return std::string(arg) + " wants 1 to 9 printable ASCII characters, not \"" + value + "\"";
+      (arg == "--model" ? options.identity.model : options.identity.calibrationId) = value;
     } else if (arg == "--panel") {
       if (!ApplyPanelTrait(value, options.traits))
         return "unknown panel trait \"" + value + "\" (" + kPanelTraitNames + ")";
@@ -103,17 +121,24 @@ std::variant<Options, std::string> parseOptions(int argc, char** argv) {
 }
 
 volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t restartRequested = 0;
 
 void requestStop(int) {
   stopRequested = 1;
 }
 
-void installStopHandlers() {
+void requestRestart(int) {
+  restartRequested = 1;
+}
+
+void installSignalHandlers() {
   struct sigaction action {};
   action.sa_handler = requestStop;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  action.sa_handler = requestRestart;
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 void printLine(const std::string& line) {
@@ -124,7 +149,7 @@ void printLine(const std::string& line) {
 int serve(const Options& options) {
   RealTimeEventLoop loop;
   InProcessPortOpener unusedPorts;
-  SimulatedBench bench(loop, unusedPorts, options.seed, options.traits);
+  SimulatedBench bench(loop, unusedPorts, options.seed, options.traits, options.identity);
   const auto caModel = caModelNamed(options.meterModel);
   SerialMeter& meter = caModel ? static_cast<SerialMeter&>(bench.ca(*caModel)) : bench.k10();
   const PtyBridge::TraceSink trace = options.trace ? PtyBridge::TraceSink(printLine) : nullptr;
@@ -144,11 +169,18 @@ int serve(const Options& options) {
   for (const PlannedFault& planned : options.faults)
     ScheduleFault(loop, planned, bench.monitor(),
                   [&meter](MeterFault fault) { meter.setFault(fault); });
-  installStopHandlers();
+  installSignalHandlers();
   printLine("tintra-sim: monitor at " + options.monitorPath + " (" +
             monitor.bridge->terminalPath() + "), " + options.meterModel + " at " +
             options.meterPath + " (" + meterBridge.bridge->terminalPath() + "); Ctrl-C ends");
-  while (!stopRequested) loop.runFor(kServiceSlice);
+  while (!stopRequested) {
+    loop.runFor(kServiceSlice);
+    if (restartRequested) {
+      restartRequested = 0;
+      bench.monitor().restart();
+      printLine("tintra-sim: monitor restarted");
+    }
+  }
   return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "sim/bench/simulated_bench.h"
 
+#include <utility>
+
 namespace tintra::sim {
 namespace {
 
@@ -13,9 +15,9 @@ std::size_t indexOf(CaModel model) {
 
 // Each device draws its own noise, seeded from the bench's seed.
 SimulatedBench::SimulatedBench(EventLoop& loop, InProcessPortOpener& ports, std::uint32_t seed,
-                               PanelTraits traits)
+                               PanelTraits traits, MonitorIdentity identity)
     : panel_(loop, seed, traits),
-      monitor_(loop, panel_, seed + 1),
+      monitor_(loop, panel_, seed + 1, std::move(identity)),
       k10_(loop, panel_, K10Identity{}, seed + 5),
       jeti_(loop, panel_, {{21604, 1187}}, seed + 6),
       spyder_(loop, panel_, "S4A01527", seed + 7) {

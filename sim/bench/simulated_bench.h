@@ -28,9 +28,9 @@ class SimulatedBench {
  public:
   // Builds the bench on `loop` (virtual or real time) with the panel switched on now; `seed`
   // makes its noise and warm-up repeatable. The devices' serial wires are attached to `ports`
-  // under the names above.
+  // under the names above; `identity` tells this bench's monitor from others.
   SimulatedBench(EventLoop& loop, InProcessPortOpener& ports, std::uint32_t seed = 1,
-                 PanelTraits traits = {});
+                 PanelTraits traits = {}, MonitorIdentity identity = {});
   SimulatedBench(const SimulatedBench&) = delete;
   SimulatedBench& operator=(const SimulatedBench&) = delete;
 

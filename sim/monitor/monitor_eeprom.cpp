@@ -27,6 +27,9 @@ constexpr std::uint16_t kSampledTablesAddress = 0x0248;
 constexpr int kSampleCount = 33;
 constexpr int kSampleStep = 8;
 constexpr std::uint16_t kNativeTableAddress = 0x1800;
+// The analogue inputs' trims belong to this unit's converters, so they lie outside the ranges a
+// colour-data copy carries: [RGB, YPbPr][channel][offset, gain].
+constexpr std::uint16_t kInputTrimsAddress = 0x0400;
 
 static_assert(kWhiteGainsAddress + kPanelColorSpaceCount * kWhitePresetSlots * 3 <= 0x0235);
 static_assert(kSampledTablesAddress + (kPanelColorSpaceCount - 1) * kSampleCount * 2 <= 0x0400);
@@ -52,6 +55,9 @@ MonitorEeprom::MonitorEeprom(const PanelCalibration& calibration, std::string_vi
   writeText(kModelAddress, model, kTextLength, ' ');
   setCalibrationId(calibrationId);
   storeCalibration(calibration);
+  storeInputTrims(InputKind::Rgb, {});
+  storeInputTrims(InputKind::Ypbpr, {});
+  takeWrittenPages();
 }
 
 std::uint8_t MonitorEeprom::read(std::uint16_t address) const {
@@ -59,7 +65,35 @@ std::uint8_t MonitorEeprom::read(std::uint16_t address) const {
 }
 
 void MonitorEeprom::write(std::uint16_t address, std::uint8_t value) {
-  if (address < kEepromSize) bytes_[address] = value;
+  if (address >= kEepromSize) return;
+  bytes_[address] = value;
+  written_.set(address / kEepromPageSize);
+}
+
+void MonitorEeprom::storeInputTrims(InputKind kind, const InputTrims& trims) {
+  if (kind == InputKind::Digital) return;
+  const int base = kInputTrimsAddress + (kind == InputKind::Ypbpr ? 6 : 0);
+  for (int channel = 0; channel < 3; ++channel) {
+    write(static_cast<std::uint16_t>(base + channel * 2), trims[channel].offset);
+    write(static_cast<std::uint16_t>(base + channel * 2 + 1), trims[channel].gain);
+  }
+}
+
+InputTrims MonitorEeprom::inputTrims(InputKind kind) const {
+  InputTrims trims;
+  if (kind == InputKind::Digital) return trims;
+  const int base = kInputTrimsAddress + (kind == InputKind::Ypbpr ? 6 : 0);
+  for (int channel = 0; channel < 3; ++channel) {
+    trims[channel].offset = read(static_cast<std::uint16_t>(base + channel * 2));
+    trims[channel].gain = read(static_cast<std::uint16_t>(base + channel * 2 + 1));
+  }
+  return trims;
+}
+
+std::size_t MonitorEeprom::takeWrittenPages() {
+  const std::size_t pages = written_.count();
+  written_.reset();
+  return pages;
 }
 
 void MonitorEeprom::storeCalibration(const PanelCalibration& calibration, std::uint8_t presetMask) {

@@ -2,15 +2,18 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "sim/monitor/analogue_inputs.h"
 #include "sim/panel/panel_calibration.h"
 
 namespace tintra::sim {
 
 inline constexpr std::size_t kEepromSize = 0x2000;
+inline constexpr std::size_t kEepromPageSize = 32;  // bytes one write cycle programs
 
 class MonitorEeprom {
  public:
@@ -28,6 +31,13 @@ class MonitorEeprom {
   void storeCalibration(const PanelCalibration& calibration, std::uint8_t presetMask = 0x7F);
   PanelCalibration loadCalibration() const;
 
+  // The analogue inputs' trims (neutral in a new part); digital has none.
+  void storeInputTrims(InputKind kind, const InputTrims& trims);
+  InputTrims inputTrims(InputKind kind) const;
+
+  // Pages whose bytes were written since the last call: each takes one write cycle.
+  std::size_t takeWrittenPages();
+
   std::string modelText() const;  // 9 characters, space padded
   std::string calibrationId() const;
   void setCalibrationId(std::string_view id);  // at most 9 characters kept
@@ -37,6 +47,7 @@ class MonitorEeprom {
   std::string readText(std::uint16_t address, std::size_t length) const;
 
   std::array<std::uint8_t, kEepromSize> bytes_;
+  std::bitset<kEepromSize / kEepromPageSize> written_;
 };
 
 }  // namespace tintra::sim

@@ -23,7 +23,7 @@ constexpr Millis kEepromReadProcessing = 2;
 constexpr Millis kPollProcessing = 1;
 constexpr Millis kFrameGap = 50;          // an unfinished frame older than this is dropped
 constexpr Millis kSignalLockTime = 1500;  // after an input change
-constexpr Millis kAutoCalibrationTime = 2500;
+constexpr Millis kEepromWriteCycle = 5;   // per page, as a serial EEPROM programs it
 
 std::uint16_t word(const Bytes& bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
@@ -49,7 +49,11 @@ SimulatedMonitor::SimulatedMonitor(EventLoop& loop, Panel& panel, std::uint32_t 
       wire_(loop, *this),
       random_(seed),
       identity_(std::move(identity)),
-      eeprom_(panel.calibration(), identity_.model, identity_.calibrationId) {}
+      eeprom_(panel.calibration(), identity_.model, identity_.calibrationId),
+      analogue_(seed) {
+  analogue_.setTrims(InputKind::Rgb, eeprom_.inputTrims(InputKind::Rgb));
+  analogue_.setTrims(InputKind::Ypbpr, eeprom_.inputTrims(InputKind::Ypbpr));
+}
 
 void SimulatedMonitor::setFault(MonitorFault fault) {
   fault_ = fault;
@@ -62,13 +66,16 @@ bool SimulatedMonitor::signalPresent() const {
 }
 
 bool SimulatedMonitor::autoColorCalibrationRunning() const {
-  return loop_.now() < autoCalibrationUntil_;
+  return analogue_.calibrating(loop_.now());
 }
 
 void SimulatedMonitor::restart() {
   pending_.clear();
   calibrationExecution_ = false;
-  autoCalibrationUntil_ = -1;
+  busyUntil_ = 0;
+  analogue_.setTrims(InputKind::Rgb, eeprom_.inputTrims(InputKind::Rgb));
+  analogue_.setTrims(InputKind::Ypbpr, eeprom_.inputTrims(InputKind::Ypbpr));
+  routeVideoInput();
   signalLockedAt_ = loop_.now() + kSignalLockTime;
   panel_.setCalibration(eeprom_.loadCalibration());
   panel_.setColorProcessingDisabled(false);
@@ -80,13 +87,30 @@ void SimulatedMonitor::restart() {
 }
 
 void SimulatedMonitor::receiveFromHost(std::span<const std::uint8_t> bytes) {
-  if (!pending_.empty() && loop_.now() - pendingSince_ > kFrameGap) {
+  if (!pending_.empty() && !busy() && !resumeScheduled_ &&
+      loop_.now() - pendingSince_ > kFrameGap) {
     pending_.clear();  // the rest of that frame never came
     ++rejectedFrames_;
   }
   if (pending_.empty()) pendingSince_ = loop_.now();
   pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+  takePendingFrames();
+}
+
+void SimulatedMonitor::takePendingFrames() {
   while (!pending_.empty()) {
+    if (busy()) {
+      // The receive buffer holds what arrives until the write cycles are over.
+      if (!resumeScheduled_) {
+        resumeScheduled_ = true;
+        loop_.scheduleDeviceEvent(busyUntil_ - loop_.now(), [this] {
+          resumeScheduled_ = false;
+          pendingSince_ = loop_.now();
+          takePendingFrames();
+        });
+      }
+      return;
+    }
     if ((pending_[0] & 0xF0) != kFrameBase) {
       // Not the start of a frame: skip to the next byte that could be one.
       auto next = std::find_if(pending_.begin() + 1, pending_.end(),
@@ -128,6 +152,7 @@ void SimulatedMonitor::takeFrame(const MonitorFrame& frame) {
       break;
     case FrameClass::EepromWrite:
       eeprom_.write(frame.address, frame.data);
+      programEeprom();
       break;
   }
 }
@@ -148,8 +173,10 @@ void SimulatedMonitor::applyCommand(const MonitorFrame& frame) {
       panel_.setWhiteGains({p[0], p[1], p[2]});
       break;
     case DeviceCode::SaveEeprom:
-      if (p[0] & kSavePresetsFlag)
+      if (p[0] & kSavePresetsFlag) {
         eeprom_.storeCalibration(panel_.calibration(), p[0] & kPresetMask);
+        programEeprom();
+      }
       break;
     case DeviceCode::TargetMarker:
       panel_.setMarker(p[0]);
@@ -183,9 +210,10 @@ void SimulatedMonitor::applyCommand(const MonitorFrame& frame) {
     case DeviceCode::InputSource:
       inputSource_ = p[0];
       signalLockedAt_ = loop_.now() + kSignalLockTime;
+      routeVideoInput();
       break;
     case DeviceCode::AutoColorCalibration:
-      if (p[0] != 0) autoCalibrationUntil_ = loop_.now() + kAutoCalibrationTime;
+      if (p[0] != 0) startAutoCalibration();
       break;
     case DeviceCode::CalibrationExecution:
       calibrationExecution_ = p[0] != 0;
@@ -204,6 +232,37 @@ void SimulatedMonitor::applyCommand(const MonitorFrame& frame) {
       // only: this panel model has no stage they act on.
       break;
   }
+}
+
+void SimulatedMonitor::routeVideoInput() {
+  const InputKind kind = InputKindOfSource(inputSource_);
+  if (kind == InputKind::Digital) {
+    panel_.setVideoInput({});
+    return;
+  }
+  panel_.setVideoInput(
+      [this, kind](const RgbLevel& level) { return analogue_.convert(kind, level, loop_.now()); });
+}
+
+// The auto colour calibration trims the selected analogue input against the signal it receives;
+// without a signal, or on a digital input, there is nothing to measure and it does not start.
+void SimulatedMonitor::startAutoCalibration() {
+  if (!signalPresent() || analogue_.calibrating(loop_.now())) return;
+  const InputKind kind = InputKindOfSource(inputSource_);
+  if (!analogue_.startAutoCalibration(kind, loop_.now())) return;
+  loop_.scheduleDeviceEvent(*analogue_.calibrationEnd() - loop_.now(),
+                            [this, kind] { finishAutoCalibration(kind); });
+}
+
+// The trims found are kept in the EEPROM, as the firmware does at the end of every run.
+void SimulatedMonitor::finishAutoCalibration(InputKind kind) {
+  eeprom_.storeInputTrims(kind, analogue_.trims(kind, loop_.now()));
+  programEeprom();
+}
+
+void SimulatedMonitor::programEeprom() {
+  const auto pages = static_cast<Millis>(eeprom_.takeWrittenPages());
+  busyUntil_ = std::max(busyUntil_, loop_.now()) + pages * kEepromWriteCycle;
 }
 
 void SimulatedMonitor::answerQuery(std::uint8_t code) {

@@ -8,6 +8,7 @@
 
 #include "platform/event_loop.h"
 #include "platform/in_process_serial.h"
+#include "sim/monitor/analogue_inputs.h"
 #include "sim/monitor/monitor_eeprom.h"
 #include "sim/monitor/monitor_frame.h"
 #include "sim/panel/panel.h"
@@ -65,6 +66,9 @@ class SimulatedMonitor final : public SerialPeer {
   std::uint8_t inputSource() const { return inputSource_; }
   bool calibrationExecution() const { return calibrationExecution_; }
   bool autoColorCalibrationRunning() const;
+  const AnalogueInputs& analogueInputs() const { return analogue_; }
+  // Whether the firmware is still programming its EEPROM (frames wait until it is done).
+  bool busy() const { return loop_.now() < busyUntil_; }
 
  private:
   void takeFrame(const MonitorFrame& frame);
@@ -72,6 +76,13 @@ class SimulatedMonitor final : public SerialPeer {
   void answerQuery(std::uint8_t code);
   void reply(Bytes bytes, Millis processing);
   bool signalPresent() const;
+  void takePendingFrames();
+  void startAutoCalibration();
+  void finishAutoCalibration(InputKind kind);
+  void routeVideoInput();
+  // Programs the EEPROM pages written since the last write cycle; the firmware does nothing else
+  // meanwhile.
+  void programEeprom();
 
   EventLoop& loop_;
   Panel& panel_;
@@ -87,7 +98,9 @@ class SimulatedMonitor final : public SerialPeer {
   int rejectedFrames_ = 0;
   std::uint8_t inputSource_ = 11;  // digital
   Millis signalLockedAt_ = 0;      // the input signal is usable from then on
-  Millis autoCalibrationUntil_ = -1;
+  AnalogueInputs analogue_;
+  Millis busyUntil_ = 0;
+  bool resumeScheduled_ = false;
   bool calibrationExecution_ = false;
 };
 

@@ -63,7 +63,8 @@ Xyz Panel::steadyLight() const {
       break;
   }
   if (!inputSignal_) return light_.lightOf({}, settings);
-  return light_.lightOf(VideoLevelAt(paused_ ? pausedAt_ : clock_.now()), settings);
+  const RgbLevel sent = VideoLevelAt(paused_ ? pausedAt_ : clock_.now());
+  return light_.lightOf(videoInput_ ? videoInput_(sent) : sent, settings);
 }
 
 Xyz Panel::measure() {
@@ -128,6 +129,10 @@ void Panel::pause() {
 
 void Panel::setInputSignal(bool present) {
   change(Change::Picture, [&] { inputSignal_ = present; });
+}
+
+void Panel::setVideoInput(VideoInput input) {
+  change(Change::Picture, [&] { videoInput_ = std::move(input); });
 }
 
 void Panel::setMarker(int position) {

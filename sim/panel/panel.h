@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <span>
 
@@ -42,6 +43,10 @@ class Panel final : public ProbeLight {
   void play();                                       // back to the input signal, running
   void pause();                                      // freezes the input signal's picture
   void setInputSignal(bool present);
+  // The stage the input signal passes on its way to the processing (an analogue input's
+  // converter); empty for a digital input, which arrives as sent.
+  using VideoInput = std::function<RgbLevel(const RgbLevel&)>;
+  void setVideoInput(VideoInput input);
   void setMarker(int position);  // probe marker place 0…8; other values hide it (-1)
   PictureSource source() const { return source_; }
   bool paused() const { return paused_; }
@@ -98,6 +103,7 @@ class Panel final : public ProbeLight {
   bool paused_ = false;
   Millis pausedAt_ = 0;
   bool inputSignal_ = true;
+  VideoInput videoInput_;
   int marker_ = -1;  // hidden
   int colorSpace_ = 0;
   int gammaUploadSpace_ = 0;

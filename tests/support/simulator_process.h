@@ -61,6 +61,7 @@ class SimulatorProcess {
     return -1;
   }
   void terminate() { ::kill(pid_, SIGTERM); }
+  void signal(int number) { ::kill(pid_, number); }
   std::string out() const { return contentsOf(outPath_); }
   std::string err() const { return contentsOf(errPath_); }
 

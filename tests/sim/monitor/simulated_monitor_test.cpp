@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -200,6 +201,60 @@ TEST_F(SimulatedMonitorTest, FaultsShapeTheReplies) {
   EXPECT_FALSE(Read(link, buffer, count));
   monitor.setFault(MonitorFault::None);
   EXPECT_EQ(ask(0x09), (Bytes{0xF2, 0x09, 80}));
+}
+
+double chromaticityDistance(const Xyz& a, const Xyz& b) {
+  const double sa = a.X + a.Y + a.Z, sb = b.X + b.Y + b.Z;
+  return std::hypot(a.X / sa - b.X / sb, a.Y / sa - b.Y / sb);
+}
+
+TEST_F(SimulatedMonitorTest, TheAutoColorCalibrationTrimsTheAnalogueInputItWatches) {
+  send({0xF3, 0xEE, 0xFF, 0x01});  // a still picture, so that only the input changes it
+  const Xyz digital = panel.steadyLight();
+  send({0xF5, 0x88, 0xFF, 0xFE, 0x0E, 10});      // RGB
+  EXPECT_EQ(ask(0x10), (Bytes{0xF2, 0x10, 0}));  // the signal is not yet locked
+  loop.runFor(1500);
+  EXPECT_EQ(ask(0x10), (Bytes{0xF2, 0x10, 1}));
+  const Xyz untrimmed = panel.steadyLight();
+  EXPECT_GT(std::abs(untrimmed.Y / digital.Y - 1.0) + chromaticityDistance(untrimmed, digital),
+            0.01);
+
+  send({0xF5, 0x88, 0xFF, 0xFE, 0x0F, 0x01});
+  EXPECT_TRUE(monitor.autoColorCalibrationRunning());
+  EXPECT_EQ(ask(0x12), (Bytes{0xF2, 0x12, 0}));  // the pattern generator is busy meanwhile
+  loop.runFor(3000);
+  EXPECT_EQ(ask(0x12), (Bytes{0xF2, 0x12, 1}));
+  const Xyz trimmed = panel.steadyLight();
+  EXPECT_NEAR(trimmed.Y / digital.Y, 1.0, 0.003);
+  EXPECT_LT(chromaticityDistance(trimmed, digital), 0.0005);
+
+  // The trims are the unit's own: kept in its EEPROM through a restart.
+  monitor.restart();
+  for (int channel = 0; channel < 3; ++channel)
+    EXPECT_LT(std::abs(monitor.analogueInputs().residual(InputKind::Rgb, channel, loop.now()).gain),
+              0.0005);
+}
+
+TEST_F(SimulatedMonitorTest, WithoutASignalTheAutoCalibrationDoesNotStart) {
+  monitor.setFault(MonitorFault::NoInputSignal);
+  send({0xF5, 0x88, 0xFF, 0xFE, 0x0E, 8});  // YPbPr
+  loop.runFor(1500);
+  EXPECT_EQ(ask(0x0E), (Bytes{0xF2, 0x0E, 8}));
+  EXPECT_EQ(ask(0x10), (Bytes{0xF2, 0x10, 0}));
+  send({0xF5, 0x88, 0xFF, 0xFE, 0x0F, 0x01});
+  EXPECT_FALSE(monitor.autoColorCalibrationRunning());
+}
+
+TEST_F(SimulatedMonitorTest, FramesWaitWhileTheEepromIsProgrammed) {
+  received();
+  Write(link, Bytes{0xF5, 0x88, 0xFF, 0xFE, 0x04, 0xFF});
+  loop.runFor(10);
+  EXPECT_TRUE(monitor.busy());
+  EXPECT_TRUE(ask(0x09, 20).empty());
+  loop.runFor(400);
+  EXPECT_FALSE(monitor.busy());
+  EXPECT_EQ(received(), (Bytes{0xF2, 0x09, 80}));  // answered late, not lost
+  EXPECT_EQ(monitor.rejectedFrames(), 0);
 }
 
 TEST_F(SimulatedMonitorTest, NoiseOnTheLineIsSkipped) {

@@ -1,5 +1,6 @@
 // tintra-sim run as a process, reached over its pseudo-terminals as the program would reach it.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,6 +95,28 @@ TEST_F(TintraSimProgram, ServesMonitorAndMeterUntilTerminated) {
   }
 }
 
+TEST_F(TintraSimProgram, ServesTheMonitorItIsToldToBeAndRestartsItOnHangup) {
+  const fs::path monitorLink = directory / "monitor";
+  SimulatorProcess sim(TINTRA_SIM_PATH, directory,
+                       {"--monitor", monitorLink.string(), "--meter",
+                        (directory / "meter").string(), "--meter-model", "CA-310", "--monitor-id",
+                        "OX3-0099", "--model", "OX3-55UHD"});
+  ASSERT_TRUE(WaitForLink(monitorLink)) << sim.err();
+  const LineSettings line{9600, 8, kOneStopBit, kNoParity};
+  EXPECT_EQ(ask(monitorLink, line, "\xF4\x89\xFF\xFE\x06", 10), "\xF9\x06OX3-0099");
+  // The model text as an EEPROM copy reads it: its first byte at 0x0026.
+  EXPECT_EQ(ask(monitorLink, line, std::string("\xF7\x1B\xFF\xA0\x00\x21\x00\x26", 8), 2),
+            "\xF1O");
+  sim.signal(SIGHUP);
+  for (int tries = 0; tries < 200 && sim.out().find("monitor restarted") == std::string::npos;
+       ++tries)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_NE(sim.out().find("tintra-sim: monitor restarted"), std::string::npos);
+  EXPECT_EQ(ask(monitorLink, line, "\xF4\x89\xFF\xFE\x06", 10), "\xF9\x06OX3-0099");
+  sim.terminate();
+  EXPECT_EQ(sim.exitStatus(), 0);
+}
+
 TEST_F(TintraSimProgram, RejectsBadArgumentsWithOneLine) {
   const std::string monitor = (directory / "monitor").string();
   const std::string meter = (directory / "meter").string();
@@ -107,6 +130,8 @@ TEST_F(TintraSimProgram, RejectsBadArgumentsWithOneLine) {
       {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--fault", "meter:late@"},
       {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--colour"},
       {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--panel", "shiny"},
+      {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--monitor-id", ""},
+      {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--model", "0123456789"},
       {"--monitor"},
   };
   for (const auto& args : cases) {
