@@ -99,10 +99,7 @@ bool CTintraDlg::PreTranslateMessage(int group, int value) {
           showColorSpaceEntry(0);
           return true;
         case calib::kCopyDataCommand:
-          // The copy procedure comes with the data-copy timer; until then nothing pretends to copy.
-          if (!requireMonitor()) return false;
-          log_.LogLine(kLogSystem, "Copying calibration data is not available.");
-          return true;
+          return startDataCopy();
         case calib::kDataLoadedCommand:
           controls_.get<Edit>(kCalibrationId).setText(calib_->calibrationData.CalibrationId);
           return true;

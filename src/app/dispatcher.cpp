@@ -35,8 +35,11 @@ void CTintraDlg::OnTimer(int id) {
     case kAutoSaveTimer:
       autoSaveTick();
       return;
+    case kDataCopyTimer:
+      dataCopyTick();
+      return;
     default:
-      return;  // the data copy's timer joins with its procedure
+      return;
   }
 }
 

@@ -23,6 +23,7 @@ CTintraDlg::CTintraDlg(AppEnvironment environment, VersionWords version)
   env_.loop.setCommandHandler([this](int group, int value) { PreTranslateMessage(group, value); });
   registerOwnSteps();
   registerCalibrationSteps();
+  registerMonitorProcedures();
 }
 
 CTintraDlg::~CTintraDlg() {

@@ -22,6 +22,8 @@
 #include "calibration/color_temperature_calibration.h"
 #include "calibration/gamma_calibration.h"
 #include "calibration/gamma_remeasurement.h"
+#include "calibration/adc_calibration.h"
+#include "calibration/data_copy.h"
 #include "calibration/white_targets.h"
 #include "measurement/measure_page.h"
 #include "measurement/measurement_run.h"
@@ -122,6 +124,7 @@ class CTintraDlg : private CalibrationHost {
   CMeasure& measurePage() { return *measure_; }
   MeasurementRun& measurement() { return *measurement_; }
   MeterSession& meters() { return *meters_; }
+  const DataCopy& dataCopy() const { return dataCopy_; }
   KClmtr& k10() { return k10_; }
   SerialLink& monitorSerial() { return monitorSerial_; }
   SerialLink& meterSerial() { return meterSerial_; }
@@ -197,6 +200,9 @@ class CTintraDlg : private CalibrationHost {
   void ShowFailureNotice() override;
   void ShowColorSpaceTarget(int colorSpace) override;
   void StartMeasurementAfterCalibration(bool colorSpace) override;
+  void registerMonitorProcedures();
+  bool startDataCopy();
+  void dataCopyTick();
   void stopCalibration();
   bool startCalibration(int operationCode, Millis firstRequest);
   void endSingleMeasurement();
@@ -237,6 +243,7 @@ class CTintraDlg : private CalibrationHost {
   GammaCalibration gammaCalibration_;
   GammaRemeasurement gammaRemeasurement_;
   ColorSpaceSearch colorSpaceSearch_;
+  DataCopy dataCopy_;
   StepDispatch steps_{[this] { UpdateMeasureProgress(); }};
   // The monitor identification's next step; empty when it does not run. Its own counter, so
   // that nothing the cycle does to OperationStep can restart it.

@@ -149,7 +149,7 @@ int runWindow(const ConnectionOptions& options, std::string_view command, Queued
                 : "neither the monitor nor the " + meter + " could be connected")
         << '\n';
   } else {
-    Session session{window, loop};
+    Session session{window, loop, prompts};
     status = body(session);
   }
   connect.click();

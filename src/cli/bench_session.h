@@ -13,6 +13,7 @@
 
 #include "app/tintra_dlg.h"
 #include "meters/meter_type.h"
+#include "platform/prompts.h"
 #include "platform/queued_event_loop.h"
 #include "sim/bench/planned_fault.h"
 #include "sim/panel/panel_traits.h"
@@ -55,11 +56,13 @@ std::string LastSystemLine(const CTintraDlg& window);
 struct Session {
   CTintraDlg& window;
   QueuedEventLoop& loop;
+  ScriptedPrompts& prompts;  // answers the window's dialogs
 };
 
 // Runs the program's window over the simulated bench or the real ports: `prepare` before start-up,
 // then Connect, `body` while connected, then Disconnect. Returns the body's status, or 1 with a
 // message on `err` (prefixed by `command`) when the window or the meter cannot be set up.
+
 int RunConnected(ConnectionOptions options, std::string_view command, std::ostream& out,
                  std::ostream& err, const std::function<void(CTintraDlg&)>& prepare,
                  const std::function<int(Session&)>& body);

@@ -279,13 +279,17 @@ TEST_F(CommandRouting, DisconnectDuringAgingResetsItsButton) {
   EXPECT_EQ(window->OperationCode, kAging) << "a new run starts, none is stopped";
 }
 
-TEST_F(CommandRouting, LoadedCalibrationDataShowTheirIdAndTheCopyIsNotPretended) {
+TEST_F(CommandRouting, LoadedCalibrationDataShowTheirIdAndTheCopyStarts) {
   calib().calibrationData.CalibrationId = "Bench-Mon";
   post(kCalibrationGroup, 11);
   EXPECT_EQ(window->controls().get<Edit>(kCalibrationId).text(), "Bench-Mon");
+  sent();
   post(kCalibrationGroup, 10);
-  EXPECT_NE(logText().find("SYS:Copying calibration data is not available.\n"), std::string::npos);
-  EXPECT_TRUE(sent().empty());
+  EXPECT_NE(logText().find("SYS:Copying data to a monitor now. Please wait until it completes.\n"),
+            std::string::npos);
+  loop.runFor(20);
+  EXPECT_EQ(sent(), (std::vector<Sent>{{0x05, {10}}}));  // the probe marker hidden
+  EXPECT_TRUE(window->dataCopy().running());
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+// The ADC calibration and the colour-data copy in the main window: their steps, what they reach
+// of the window, and the start of the copy.
+#include "app/tintra_dlg.h"
+#include "monitor/monitor_commands.h"
+#include "settings/calibration_ids.h"
+
+namespace tintra {
+
+using namespace main_window;
+
+namespace {
+
+constexpr std::uint32_t kMarkerHidden = 10;  // a marker position beyond the screen's nine
+constexpr Millis kMarkerSettle = 10;
+constexpr Millis kFirstCopyStep = 1000;
+
+}  // namespace
+
+void CTintraDlg::registerMonitorProcedures() {
+  auto adc = [this] {
+    AdcContext context{
+        OperationCode, OperationStep,
+        ProgressTotal, monitor(),
+        *calib_,       [this](bool enable, int mode) { SetControlsEnabled(enable, mode); }};
+    StepAdc(context);
+  };
+  RegisterStep(kCalibrateAdcRgb, adc);
+  RegisterStep(kCalibrateAdcYpbpr, adc);
+}
+
+// "Copy" of the Calibration page, after its confirmation: the page has set the progress bar's
+// range to the steps it plans.
+bool CTintraDlg::startDataCopy() {
+  if (!requireMonitor()) return false;
+  // The copy stops the measurement cycle, which a running procedure needs.
+  if (OperationCode != kIdle) {
+    log_.LogLine(kLogSystem, "Copying calibration data waits until the running procedure ends.");
+    return true;
+  }
+  send(MonitorCommand::DrawTargetMarker, kMarkerHidden, kMarkerSettle);
+  // The completion tick too: one still due would restart the idle cycle beside the copy.
+  killTimers(kMeterSetupTimer, kCompletionTimer);
+  dataCopy_.Start(calib_->calibrationData);
+  ProgressTotal = calib_->controls().get<ProgressBar>(calib::kProgress).upper();
+  // Nothing else may start while the copy runs, nor the copy again.
+  measure_->EnableMeasureControls(false, false);
+  calib_->EnableForOperation(false, false);
+  calib_->controls().control(calib::kCopyData).setEnabled(false);
+  setup_->EnableSetupControls(false);
+  controls_.control(kContinuously).setEnabled(false);
+  controls_.control(kMeasure).setEnabled(false);
+  log_.LogLine(kLogSystem, "Copying data to a monitor now. Please wait until it completes.");
+  setTimer(kDataCopyTimer, kFirstCopyStep);
+  return true;
+}
+
+void CTintraDlg::dataCopyTick() {
+  DataCopyContext context{
+      OperationCode,
+      ProgressTotal,
+      monitor(),
+      env_.prompts,
+      env_.sound,
+      *calib_,
+      whiteTargets_,
+      [this](int monitorBytes) {
+        UpdateLamps(monitorBytes, lamps_.meterLit() ? 1 : 0, false);
+        return lamps_.monitorLit();
+      },
+      [this] {
+        SetControlsEnabled(true, 0);
+        calib_->controls().control(calib::kCopyData).setEnabled(true);
+      },
+  };
+  dataCopy_.StepDataCopy(context);
+}
+
+}  // namespace tintra

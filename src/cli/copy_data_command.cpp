@@ -1,0 +1,116 @@
+#include "cli/copy_data_command.h"
+
+#include <optional>
+#include <string>
+
+#include "cli/bench_session.h"
+#include "platform/device_text.h"
+#include "settings/calibration_ids.h"
+
+namespace tintra::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tintra-cli copy-data FILE.cal2 CONNECTION\n"
+    "Connects, loads a calibration data file (or a saved log) as the Calibration page's \"Load\"\n"
+    "does and copies it into the monitor as its \"Copy\" does: backlight, white gains and gamma\n"
+    "tables. The monitor takes the data at its next restart. Exit status 0 when the copy\n"
+    "completes, 1 when the file does not load or a device fault stops the copy, 2 for bad\n"
+    "arguments.\n";
+
+constexpr Millis kMonitorAnswerLimit = 30'000;
+constexpr Millis kCopyLimit = 2 * 3600 * 1000;  // far beyond seven colour spaces' tables
+
+struct Options {
+  ConnectionOptions connection;
+  std::string file;
+};
+
+std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (const TakenOption taken = TakeConnectionOption(args, i, options.connection); taken.taken) {
+      if (taken.problem) return taken.problem;
+    } else if (arg.starts_with("--") || !options.file.empty()) {
+      return "unexpected argument '" + std::string(arg) + "'";
+    } else {
+      options.file = arg;
+    }
+  }
+  if (options.file.empty()) return std::string("FILE is required");
+  return CheckConnectionOptions(options.connection);
+}
+
+// The message box's text on one line.
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+int copy(const Options& options, Session& s, std::ostream& out, std::ostream& err) {
+  CTintraDlg& window = s.window;
+  if (!s.loop.runUntil([&window] { return window.monitorConnected(); }, kMonitorAnswerLimit)) {
+    err << "tintra-cli copy-data: the monitor does not answer\n";
+    return 1;
+  }
+  auto& page = window.calibrationPage().controls();
+  const std::size_t shown = s.prompts.messages.size();
+  s.prompts.fileAnswers.push_back(options.file);
+  page.get<Button>(calib::kLoadData).click();
+  s.loop.runFor(0);
+  if (s.prompts.messages.size() == shown) {
+    err << "tintra-cli copy-data: " << options.file << " cannot be opened\n";
+    return 1;
+  }
+  const std::string loaded = s.prompts.messages.back().text;
+  if (loaded.find("loaded sucessfully") == std::string::npos) {
+    err << "tintra-cli copy-data: " << PrintableText(oneLine(loaded)) << '\n';
+    return 1;
+  }
+  s.prompts.messageAnswers.push_back(MessageAnswer::Yes);
+  page.get<Button>(calib::kCopyData).click();
+  s.loop.runFor(0);
+  const DataCopy& copy = window.dataCopy();
+  if (!copy.running()) {
+    const std::string why = s.prompts.messages.back().text;
+    err << "tintra-cli copy-data: the copy did not start: "
+        << PrintableText(why.find("copy?") == std::string::npos ? oneLine(why)
+                                                                : LastSystemLine(window))
+        << '\n';
+    return 1;
+  }
+  err << "copy-data: copying " << options.file << " into " << PrintableText(window.MonitorId)
+      << '\n';
+  s.loop.runUntil([&copy] { return !copy.running(); }, kCopyLimit);
+  if (copy.lastEnd() == CopyEnd::Completed) {
+    out << PrintableText(oneLine(s.prompts.messages.back().text)) << '\n';
+    return 0;
+  }
+  err << "tintra-cli copy-data: "
+      << PrintableText(copy.running() ? std::string("the copy did not end")
+                                      : LastSystemLine(window))
+      << '\n';
+  return 1;
+}
+
+}  // namespace
+
+int RunCopyDataCommand(std::span<const std::string_view> args, std::ostream& out,
+                       std::ostream& err) {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    out << kUsage << kConnectionUsage;
+    return 0;
+  }
+  Options options;
+  if (auto problem = parse(args, options)) {
+    err << "tintra-cli copy-data: " << PrintableText(*problem) << '\n';
+    return 2;
+  }
+  return RunConnected(
+      options.connection, "copy-data", out, err, [](CTintraDlg&) {},
+      [&](Session& session) { return copy(options, session, out, err); });
+}
+
+}  // namespace tintra::cli

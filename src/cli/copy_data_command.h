@@ -1,0 +1,16 @@
+// "tintra-cli copy-data": a calibration data file copied into the monitor as the Calibration
+// page's "Load" and "Copy" do.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string_view>
+
+namespace tintra::cli {
+
+// Connects, loads FILE, copies it into the monitor and disconnects. Exit status 0 when the copy
+// completes, 1 when the file does not load or a device fault stops the copy, 2 for bad arguments.
+int RunCopyDataCommand(std::span<const std::string_view> args, std::ostream& out,
+                       std::ostream& err);
+
+}  // namespace tintra::cli

@@ -1,0 +1,185 @@
+// The ADC calibration and the colour-data copy through the whole window on the simulated bench.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "settings/calibration_ids.h"
+#include "simulated_window.h"
+
+namespace tintra {
+namespace {
+
+using namespace main_window;
+using sim::FrameClass;
+using sim::InputKind;
+
+constexpr std::uint8_t kColorSpaceCode = 0x21;
+
+class MonitorProcedures : public SimulatedWindow {
+ protected:
+  void SetUp() override {
+    connectCa310();
+    mainButton(kContinuously).click();  // the idle watch between runs
+    loop.runFor(1000);
+  }
+  Ccalib& calib() { return window->calibrationPage(); }
+  Button& calibButton(int id) { return calib().controls().get<Button>(id); }
+  bool logs(const std::string& line) const {
+    return logText().find(line + "\n") != std::string::npos;
+  }
+  double worstResidual(InputKind kind) {
+    double worst = 0.0;
+    for (int channel = 0; channel < 3; ++channel) {
+      const auto r = bench.monitor().analogueInputs().residual(kind, channel, loop.now());
+      worst = std::max({worst, std::abs(r.offset), std::abs(r.gain)});
+    }
+    return worst;
+  }
+  void runAdc() {
+    calibButton(calib::kCalibrate).click();
+    loop.runFor(0);
+    ASSERT_TRUE(loop.runUntil([this] { return window->OperationCode == kIdle; }, 60'000));
+  }
+};
+
+TEST_F(MonitorProcedures, AdcCalibrationTrimsTheRgbInputTheOperatorChose) {
+  calibButton(calib::kSourceRgb).click();  // switches the monitor's input first
+  loop.runFor(2000);
+  EXPECT_EQ(bench.monitor().inputSource(), 10);
+  const double before = worstResidual(InputKind::Rgb);
+  runAdc();
+  EXPECT_TRUE(logs("SYS:Check input source"));
+  EXPECT_FALSE(logs("SYS:Changed the input source to RGB!"));
+  EXPECT_TRUE(logs("SYS:Check Signal"));
+  EXPECT_TRUE(logs("CAL: Draw custom pattern(0)"));
+  EXPECT_TRUE(logs("CAL: Start Auto Color Calibration"));
+  EXPECT_TRUE(logs("SYS:ADC Calibration has complited"));
+  EXPECT_GT(before, 0.005);
+  EXPECT_LT(worstResidual(InputKind::Rgb), 0.0005);
+  EXPECT_EQ(calib().controls().get<Edit>(calib::kProgressText).text(), " 80%");
+  EXPECT_EQ(window->OperationStep, 0u);
+  EXPECT_EQ(calibButton(calib::kCalibrate).caption(), "Calibrate");
+  EXPECT_TRUE(calibButton(calib::kGamma).isEnabled());
+  const std::size_t polls = bench.monitor().frames().size();
+  loop.runFor(2000);
+  EXPECT_GT(bench.monitor().frames().size(), polls) << "the idle watch resumes";
+}
+
+TEST_F(MonitorProcedures, AdcCalibrationSwitchesToTheYpbprInputItExpects) {
+  calib().sourceMode = 2;  // "YPbPr" chosen while the monitor still shows its digital input
+  runAdc();
+  EXPECT_TRUE(logs("SYS:Change the input source to YPbPr!"));
+  EXPECT_TRUE(logs("CAL: Set InputSouce(8)"));
+  EXPECT_EQ(bench.monitor().inputSource(), 8);
+  EXPECT_TRUE(logs("SYS:ADC Calibration has complited"));
+  EXPECT_LT(worstResidual(InputKind::Ypbpr), 0.0005);
+}
+
+TEST_F(MonitorProcedures, AdcCalibrationWithoutASignalFailsAndUnlocks) {
+  bench.monitor().setFault(sim::MonitorFault::NoInputSignal);
+  calibButton(calib::kSourceRgb).click();
+  loop.runFor(2000);
+  const double before = worstResidual(InputKind::Rgb);
+  runAdc();
+  EXPECT_TRUE(logs("SYS:Fail: No input Signal!!"));
+  EXPECT_FALSE(logs("CAL: Start Auto Color Calibration"));
+  EXPECT_EQ(worstResidual(InputKind::Rgb), before);
+  EXPECT_EQ(calibButton(calib::kCalibrate).caption(), "Calibrate");
+  EXPECT_TRUE(calibButton(calib::kGamma).isEnabled());
+  EXPECT_EQ(calib().controls().get<Edit>(calib::kProgressText).text(), "  0%");
+}
+
+class DataCopyOnTheWindow : public MonitorProcedures {
+ protected:
+  // Gains of colour spaces 0, 1, 5 and 6 in the rows a file stores, gamma tables of the same
+  // spaces, a backlight; colour space 3 has a row without its row 0.
+  void loadData() {
+    CalibrationData& data = calib().calibrationData;
+    for (int space : kStoredColorSpaces) {
+      for (int row : kStoredWhiteRows) {
+        data.WhiteGainTable[space][row] = {static_cast<std::uint8_t>(200 + space),
+                                           static_cast<std::uint8_t>(180 + row),
+                                           static_cast<std::uint8_t>(160 + space + row)};
+        data.WhiteGainLoaded[space][row] = 1;
+      }
+      for (int i = 0; i < kGammaTableSize; ++i)
+        data.GammaTables[space][i] =
+            static_cast<std::uint16_t>(std::lround(std::pow(i / 255.0, 2.2) * (30000 + space)));
+      data.GammaTableLoaded[space] = 1;
+    }
+    data.WhiteGainTable[3][2] = {1, 2, 3};
+    data.WhiteGainLoaded[3][2] = 1;
+    data.BacklightValue = 60;
+    calib().gammaSelected = true;
+  }
+  void pressCopy() {
+    prompts.messageAnswers.push_back(MessageAnswer::Yes);
+    calibButton(calib::kCopyData).click();
+    loop.runFor(0);
+  }
+  std::vector<int> colorSpacesShown(std::size_t from) {
+    std::vector<int> shown;
+    const auto& frames = bench.monitor().frames();
+    for (std::size_t i = from; i < frames.size(); ++i) {
+      if (frames[i].frameClass == FrameClass::Command && frames[i].code == kColorSpaceCode)
+        shown.push_back(frames[i].parameters.at(0));
+    }
+    return shown;
+  }
+};
+
+TEST_F(DataCopyOnTheWindow, WritesTheLoadedGainsAndGammaTablesIntoTheMonitorsEeprom) {
+  loadData();
+  const sim::RgbGains untouched = bench.monitor().eeprom().loadCalibration().whiteGains[3][2];
+  const std::size_t from = bench.monitor().frames().size();
+  pressCopy();
+  ASSERT_TRUE(window->dataCopy().running());
+  EXPECT_FALSE(calibButton(calib::kCopyData).isEnabled());
+  EXPECT_FALSE(calibButton(calib::kCalibrate).isEnabled());
+  ASSERT_TRUE(loop.runUntil([this] { return !window->dataCopy().running(); }, 3'600'000));
+  EXPECT_EQ(window->dataCopy().lastEnd(), CopyEnd::Completed);
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_EQ(prompts.messages.back().text,
+            "Calibration data is copied successfully.\n Please restart monitor.");
+  EXPECT_TRUE(calibButton(calib::kCopyData).isEnabled());
+  EXPECT_TRUE(calibButton(calib::kCalibrate).isEnabled());
+  // White rows go colour space by colour space, skipping one whose row 0 was not loaded; the
+  // copy ends on colour space 0.
+  EXPECT_EQ(colorSpacesShown(from), (std::vector<int>{0, 1, 5, 6, 0}));
+
+  const CalibrationData& data = calib().calibrationData;
+  const sim::PanelCalibration stored = bench.monitor().eeprom().loadCalibration();
+  EXPECT_EQ(stored.backlight, 60);
+  for (int space : kStoredColorSpaces) {
+    for (int row : kStoredWhiteRows) {
+      const auto& gains = data.WhiteGainTable[space][row];
+      EXPECT_EQ(stored.whiteGains[space][row], (sim::RgbGains{gains[0], gains[1], gains[2]}))
+          << space << " " << row;
+    }
+    ASSERT_TRUE(stored.gammaTables[space]) << space;
+    // The native table is kept whole, the others as samples every eighth code.
+    for (int code = 0; code < kGammaTableSize; code += space == 0 ? 1 : 8)
+      EXPECT_EQ((*stored.gammaTables[space])[code], data.GammaTables[space][code]) << space;
+  }
+  EXPECT_EQ(stored.whiteGains[3][2], untouched);
+}
+
+TEST_F(DataCopyOnTheWindow, AMonitorFallingSilentEndsTheCopyAndUnlocksTheControls) {
+  loadData();
+  pressCopy();
+  loop.runFor(60'000);
+  ASSERT_TRUE(window->dataCopy().running());
+  bench.monitor().setFault(sim::MonitorFault::Silent);
+  ASSERT_TRUE(loop.runUntil([this] { return !window->dataCopy().running(); }, 600'000));
+  EXPECT_EQ(window->dataCopy().lastEnd(), CopyEnd::MonitorSilent);
+  EXPECT_TRUE(logs("SYS:Copying calibration data stopped: the monitor does not answer."));
+  EXPECT_FALSE(lampLit(kMonitorLamp));
+  EXPECT_TRUE(calibButton(calib::kCopyData).isEnabled());
+  EXPECT_EQ(calibButton(calib::kCalibrate).caption(), "Calibrate");
+  EXPECT_TRUE(calibButton(calib::kCalibrate).isEnabled());
+  for (const auto& message : prompts.messages)
+    EXPECT_EQ(message.text.find("copied successfully"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tintra
