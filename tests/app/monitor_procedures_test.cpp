@@ -44,7 +44,7 @@ class MonitorProcedures : public SimulatedWindow {
 
 TEST_F(MonitorProcedures, AdcCalibrationTrimsTheRgbInputTheOperatorChose) {
   calibButton(calib::kSourceRgb).click();  // switches the monitor's input first
-  loop.runFor(2000);
+  ASSERT_TRUE(loop.runUntil([this] { return window->OperationCode == kIdle; }, 20'000));
   EXPECT_EQ(bench.monitor().inputSource(), 10);
   const double before = worstResidual(InputKind::Rgb);
   runAdc();
@@ -78,7 +78,7 @@ TEST_F(MonitorProcedures, AdcCalibrationSwitchesToTheYpbprInputItExpects) {
 TEST_F(MonitorProcedures, AdcCalibrationWithoutASignalFailsAndUnlocks) {
   bench.monitor().setFault(sim::MonitorFault::NoInputSignal);
   calibButton(calib::kSourceRgb).click();
-  loop.runFor(2000);
+  ASSERT_TRUE(loop.runUntil([this] { return window->OperationCode == kIdle; }, 20'000));
   const double before = worstResidual(InputKind::Rgb);
   runAdc();
   EXPECT_TRUE(logs("SYS:Fail: No input Signal!!"));
