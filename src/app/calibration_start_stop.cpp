@@ -65,6 +65,8 @@ bool CTintraDlg::StartOrStopCalibration() {
   }
   const Ccalib& page = *calib_;
   if (page.sourceMode == 1 || page.sourceMode == 2) {
+    // From its first step, even right after the input switch's last step.
+    OperationStep = 0;
     ProgressTotal = kAdcProgressTotal;
     return startCalibration(page.sourceMode == 1 ? kCalibrateAdcRgb : kCalibrateAdcYpbpr,
                             kAdcFirstRequest);

@@ -44,6 +44,7 @@ class MonitorProcedures : public SimulatedWindow {
 
 TEST_F(MonitorProcedures, AdcCalibrationTrimsTheRgbInputTheOperatorChose) {
   calibButton(calib::kSourceRgb).click();  // switches the monitor's input first
+  loop.runFor(0);
   ASSERT_TRUE(loop.runUntil([this] { return window->OperationCode == kIdle; }, 20'000));
   EXPECT_EQ(bench.monitor().inputSource(), 10);
   const double before = worstResidual(InputKind::Rgb);
@@ -78,6 +79,7 @@ TEST_F(MonitorProcedures, AdcCalibrationSwitchesToTheYpbprInputItExpects) {
 TEST_F(MonitorProcedures, AdcCalibrationWithoutASignalFailsAndUnlocks) {
   bench.monitor().setFault(sim::MonitorFault::NoInputSignal);
   calibButton(calib::kSourceRgb).click();
+  loop.runFor(0);
   ASSERT_TRUE(loop.runUntil([this] { return window->OperationCode == kIdle; }, 20'000));
   const double before = worstResidual(InputKind::Rgb);
   runAdc();
