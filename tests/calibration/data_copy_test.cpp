@@ -1,0 +1,105 @@
+// The colour-data copy alone on the simulated monitor, tick by tick of its timer.
+#include "calibration/data_copy.h"
+
+#include <gtest/gtest.h>
+
+#include "app/app_ids.h"
+#include "monitor_bench.h"
+#include "settings/calibration_ids.h"
+
+namespace tintra {
+namespace {
+
+constexpr int kColorTemperatureCode = 0x01;
+constexpr int kGainsCode = 0x03;
+constexpr int kSaveCode = 0x04;
+constexpr int kGammaToLvCode = 0x0D;
+constexpr int kNativeColorSpaceCode = 0x22;
+
+class DataCopySteps : public ::testing::Test {
+ protected:
+  // Runs the copy as the data-copy timer drives it; the gaps between the timer's ticks.
+  std::vector<Millis> run(const CalibrationData& data, std::int32_t total) {
+    int code = kIdle;
+    DataCopyContext context{code,
+                            total,
+                            b.monitor(),
+                            b.prompts,
+                            b.sound,
+                            b.page,
+                            targets,
+                            [](int) { return true; },
+                            [this] { ++unlocks; }};
+    std::vector<Millis> delays;
+    Millis last = b.loop.now();
+    b.loop.setTimerHandler([&](int id) {
+      if (id != kDataCopyTimer) return;
+      delays.push_back(b.loop.now() - last);
+      last = b.loop.now();
+      copy.StepDataCopy(context);
+    });
+    // As the page's "Copy" sets it: the bar's range is the total planned.
+    b.page.controls().get<ProgressBar>(calib::kProgress).setRange(0, total);
+    copy.Start(data);
+    copy.StepDataCopy(context);
+    b.loop.runUntil([this] { return !copy.running(); }, 3'600'000);
+    return delays;
+  }
+
+  MonitorBench b;
+  WhiteTargets targets = BuildWhiteTargets(120);
+  DataCopy copy;
+  int unlocks = 0;
+};
+
+TEST_F(DataCopySteps, GainsAloneGoWithoutAnyGammaTable) {
+  CalibrationData data;
+  data.WhiteGainTable[0][3] = {240, 230, 220};
+  data.WhiteGainLoaded[0][3] = 1;
+  run(data, 0);  // no total planned: the percentage still divides
+  EXPECT_EQ(copy.lastEnd(), CopyEnd::Completed);
+  EXPECT_EQ(unlocks, 1);
+  bool gamma = false;
+  int gains = 0;
+  for (const auto& [code, first] : b.commands()) {
+    gamma = gamma || code == kGammaToLvCode || code == kNativeColorSpaceCode;
+    gains += code == kGainsCode ? 1 : 0;
+  }
+  EXPECT_FALSE(gamma) << "no table was loaded, so none may overwrite the monitor's";
+  EXPECT_EQ(gains, 1);
+  EXPECT_TRUE(b.logged("SYS:RGB gain(240,230,220)"));
+  EXPECT_EQ(b.bench.monitor().eeprom().loadCalibration().whiteGains[0][3],
+            (sim::RgbGains{240, 230, 220}));
+  ASSERT_EQ(b.prompts.messages.size(), 1u);
+  EXPECT_EQ(b.prompts.messages[0].text,
+            "Calibration data is copied successfully.\n Please restart monitor.");
+}
+
+TEST_F(DataCopySteps, StagesKeepTheirPaceAndOrder) {
+  CalibrationData data;
+  data.BacklightValue = 42;
+  data.WhiteGainLoaded[0][0] = 1;
+  data.GammaTableLoaded[0] = 1;
+  const std::vector<Millis> delays = run(data, 8 + 64 + 5);
+  // Stage 0, stage 1, seven white rows, the gamma start, 64 chunks, then stages 5 to 8; the
+  // measured gap includes each step's own sleeps.
+  ASSERT_EQ(delays.size(), 1u + 1 + 7 + 1 + 64 + 4);
+  EXPECT_EQ(delays[0], 1000 + 1000 + 1000);        // save, backlight
+  EXPECT_EQ(delays[1], 100 + 4000 + 5000);         // processing off, colour space 0
+  EXPECT_EQ(delays[2], 500 + 1000 + 1000 + 1000);  // row 0 with its gains
+  EXPECT_EQ(delays[3], 500);                       // row 1, not loaded
+  EXPECT_EQ(delays[9], 500 + 5000);                // native gamma table next
+  EXPECT_EQ(delays[10], 300);                      // one chunk
+  EXPECT_EQ(delays[73], 300 + 4000);               // the table's last chunk
+  EXPECT_EQ(delays[74], 3000);                     // a pause
+  EXPECT_EQ(delays[77], 5000);  // armed before colour space 0's sleep, due when it ends
+  const auto commands = b.commands();
+  ASSERT_GE(commands.size(), 3u);
+  EXPECT_EQ(commands[0], (std::pair<int, int>{kSaveCode, 0x00}));
+  EXPECT_EQ(commands[1], (std::pair<int, int>{0x09, 42}));
+  EXPECT_EQ(commands.back(), (std::pair<int, int>{kColorTemperatureCode, 6500 & 0xFF}));
+  EXPECT_EQ(b.page.controls().get<Edit>(calib::kProgressText).text(), "100%");
+}
+
+}  // namespace
+}  // namespace tintra
