@@ -18,10 +18,7 @@ constexpr Millis kFirstCopyStep = 1000;
 
 void CTintraDlg::registerMonitorProcedures() {
   auto adc = [this] {
-    AdcContext context{
-        OperationCode, OperationStep,
-        ProgressTotal, monitor(),
-        *calib_,       [this](bool enable, int mode) { SetControlsEnabled(enable, mode); }};
+    auto context = calibrationContext();
     StepAdc(context);
   };
   RegisterStep(kCalibrateAdcRgb, adc);

@@ -4,7 +4,6 @@
 #include "calibration/run_progress.h"
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_reply.h"
-#include "platform/log_sink.h"
 
 namespace tintra {
 namespace {
@@ -27,68 +26,64 @@ constexpr Millis kAutoCalibrationWait = 3000;
 
 enum Step : std::uint32_t { kCheckSource = 0, kCheckSignal, kDrawPattern, kStartCalibration };
 
-std::optional<std::uint8_t> ask(MonitorLink& monitor, MonitorCommand query) {
-  QueryMonitor(monitor, query);
-  monitor.loop.sleep(kReplyWait);
-  return DecodeStatusReply(ReadMonitorReply(monitor));
+std::optional<std::uint8_t> ask(CalibrationContext& c, MonitorCommand query) {
+  QueryMonitor(c.monitor, query);
+  c.loop.sleep(kReplyWait);
+  return DecodeStatusReply(ReadMonitorReply(c.monitor));
 }
 
 // Step 0: the next request tick's delay; the step stays while the input had to be changed.
-Millis checkSource(AdcContext& c) {
-  c.monitor.log.LogLine(kLogSystem, "Check input source");
-  const auto source = ask(c.monitor, MonitorCommand::GetInputSource);
+Millis checkSource(CalibrationContext& c) {
+  c.log("Check input source");
+  const auto source = ask(c, MonitorCommand::GetInputSource);
   const bool ypbpr = c.OperationCode == kCalibrateAdcYpbpr;
   const std::uint8_t wanted = ypbpr ? kYpbprSource : kRgbSource;
   if (source == wanted) {
     c.OperationStep = kCheckSignal;
     return kNextStep;
   }
-  c.monitor.log.LogLine(
-      kLogSystem, ypbpr ? "Change the input source to YPbPr!" : "Changed the input source to RGB!");
-  SendMonitorCommand(c.monitor, c.OperationCode, MonitorCommand::SetInputSource, wanted,
-                     kCommandSettle);
+  c.log(ypbpr ? "Change the input source to YPbPr!" : "Changed the input source to RGB!");
+  c.send(MonitorCommand::SetInputSource, wanted, kCommandSettle);
   return kAfterInputChange;
 }
 
-Millis checkSignal(AdcContext& c) {
-  c.monitor.log.LogLine(kLogSystem, "Check Signal");
-  if (ask(c.monitor, MonitorCommand::GetMonitorStatus) == kSignalPresent) {
+Millis checkSignal(CalibrationContext& c) {
+  c.log("Check Signal");
+  if (ask(c, MonitorCommand::GetMonitorStatus) == kSignalPresent) {
     c.OperationStep = kDrawPattern;
     return kNextStep;
   }
   c.OperationCode = kIdle;
   c.OperationStep = 0;
-  c.setControlsEnabled(true, 0);
-  c.monitor.log.LogLine(kLogSystem, "Fail: No input Signal!!");
+  c.host.SetControlsEnabled(true, 0);
+  c.log("Fail: No input Signal!!");
   return kNextStep;
 }
 
-Millis drawPattern(AdcContext& c) {
+Millis drawPattern(CalibrationContext& c) {
   c.OperationStep = kStartCalibration;
-  if (ask(c.monitor, MonitorCommand::GetPatternStatus) != kPatternReady) return kWithoutPattern;
-  SendMonitorCommand(c.monitor, c.OperationCode, MonitorCommand::DrawCustomPattern,
-                     kInputCalibrationPattern, kCommandSettle);
+  if (ask(c, MonitorCommand::GetPatternStatus) != kPatternReady) return kWithoutPattern;
+  c.send(MonitorCommand::DrawCustomPattern, kInputCalibrationPattern, kCommandSettle);
   return kAfterPattern;
 }
 
 // The monitor calibrates its input by itself; the run waits for it.
-Millis startCalibration(AdcContext& c) {
-  SendMonitorCommand(c.monitor, c.OperationCode, MonitorCommand::StartAutoColorCalibration,
-                     kStartAuto, kCommandSettle);
+Millis startCalibration(CalibrationContext& c) {
+  c.send(MonitorCommand::StartAutoColorCalibration, kStartAuto, kCommandSettle);
   c.OperationStep = kStartCalibration + 1;
   return kAutoCalibrationWait;
 }
 
-Millis finish(AdcContext& c) {
+Millis finish(CalibrationContext& c) {
   c.OperationCode = kIdle;
-  c.setControlsEnabled(true, 0);
-  c.monitor.log.LogLine(kLogSystem, "ADC Calibration has complited");
+  c.host.SetControlsEnabled(true, 0);
+  c.log("ADC Calibration has complited");
   return kNextStep;
 }
 
 }  // namespace
 
-void StepAdc(AdcContext& context) {
+void StepAdc(CalibrationContext& context) {
   Millis next = 0;
   switch (context.OperationStep) {
     case kCheckSource:
@@ -107,7 +102,7 @@ void StepAdc(AdcContext& context) {
       next = finish(context);
       break;
   }
-  context.monitor.loop.setTimer(kRequestTimer, next);
+  context.setTimer(kRequestTimer, next);
   ShowRunProgress(context.page, static_cast<int>(context.OperationStep), context.ProgressTotal);
   if (context.OperationCode == kIdle) context.OperationStep = 0;
 }

@@ -3,26 +3,12 @@
 // auto colour calibration run.
 #pragma once
 
-#include <cstdint>
-#include <functional>
-
-#include "monitor/monitor_link.h"
+#include "calibration/calibration_context.h"
 
 namespace tintra {
 
-class Ccalib;
-
-struct AdcContext {
-  int& OperationCode;  // 21 expects the RGB input, 22 the YPbPr input
-  std::uint32_t& OperationStep;
-  const std::int32_t& ProgressTotal;
-  MonitorLink monitor;
-  Ccalib& page;
-  std::function<void(bool enable, int mode)> setControlsEnabled;
-};
-
-// One step, run at each completion tick while OperationCode is 21 or 22; re-arms the request
-// tick itself.
-void StepAdc(AdcContext& context);
+// One step, run at each completion tick while OperationCode is 21 (the RGB input expected) or 22
+// (the YPbPr input); re-arms the request tick itself.
+void StepAdc(CalibrationContext& context);
 
 }  // namespace tintra

@@ -1,15 +1,13 @@
-// The ADC calibration's steps alone on the simulated monitor: each step's commands, log lines,
-// next step and request delay.
+// The ADC calibration alone on the simulated bench: each step's commands, log lines, next step and
+// request delay, and a whole run.
 #include "calibration/adc_calibration.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
-#include "app/app_ids.h"
-#include "monitor/monitor_commands.h"
-#include "monitor_bench.h"
-#include "settings/calibration_ids.h"
+#include "calibration_bench.h"
 
 namespace tintra {
 namespace {
@@ -18,83 +16,101 @@ struct Case {
   const char* name;
   int code;
   std::uint32_t step;
-  std::function<void(MonitorBench&)> arrange;
+  std::function<void(CalibrationBench&)> arrange;
   int codeAfter;
   std::uint32_t stepAfter;
   Millis delay;
   const char* line;  // a line the step logs
 };
 
-TEST(AdcCalibrationSteps, EachStepAsksActsAndMovesOn) {
-  auto input = [](std::uint32_t source) {
-    return [source](MonitorBench& b) {
-      MonitorLink link = b.monitor();
-      SendMonitorCommand(link, kIdle, MonitorCommand::SetInputSource, source, 0);
-      b.loop.runFor(2000);  // the signal locks
-    };
-  };
-  auto nothing = [](MonitorBench&) {};
-  const Case cases[] = {
-      {"digital input, RGB wanted", kCalibrateAdcRgb, 0, nothing, kCalibrateAdcRgb, 0, 3000,
-       "SYS:Changed the input source to RGB!"},
-      {"RGB input, YPbPr wanted", kCalibrateAdcYpbpr, 0, input(10), kCalibrateAdcYpbpr, 0, 3000,
-       "SYS:Change the input source to YPbPr!"},
-      {"the input wanted", kCalibrateAdcRgb, 0, input(10), kCalibrateAdcRgb, 1, 300,
-       "SYS:Check input source"},
-      {"a signal", kCalibrateAdcRgb, 1, input(10), kCalibrateAdcRgb, 2, 300, "SYS:Check Signal"},
-      {"no signal", kCalibrateAdcRgb, 1,
-       [](MonitorBench& b) { b.bench.monitor().setFault(sim::MonitorFault::NoInputSignal); }, kIdle,
-       0, 300, "SYS:Fail: No input Signal!!"},
-      {"pattern generator ready", kCalibrateAdcRgb, 2, input(10), kCalibrateAdcRgb, 3, 4000,
-       "CAL: Draw custom pattern(0)"},
-      {"pattern generator busy", kCalibrateAdcRgb, 2,
-       [&input](MonitorBench& b) {
-         input(10)(b);
-         MonitorLink link = b.monitor();
-         SendMonitorCommand(link, kIdle, MonitorCommand::StartAutoColorCalibration, 1, 20);
-       },
-       kCalibrateAdcRgb, 3, 100, nullptr},
-      {"auto calibration", kCalibrateAdcRgb, 3, input(10), kCalibrateAdcRgb, 4, 3000,
-       "CAL: Start Auto Color Calibration"},
-      {"the end", kCalibrateAdcYpbpr, 4, nothing, kIdle, 0, 300,
-       "SYS:ADC Calibration has complited"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    MonitorBench b;
-    c.arrange(b);
-    b.log.lines.clear();
-    int code = c.code;
-    std::uint32_t step = c.step;
-    const std::int32_t total = 5;
-    int unlocks = 0;
-    AdcContext context{code,   step,
-                       total,  b.monitor(),
-                       b.page, [&unlocks](bool enable, int) { unlocks += enable ? 1 : 0; }};
-    StepAdc(context);
-    const Millis stepped = b.loop.now();
-    EXPECT_EQ(code, c.codeAfter);
-    EXPECT_EQ(step, c.stepAfter);
-    EXPECT_EQ(unlocks, c.codeAfter == kIdle ? 1 : 0);
-    if (c.line) {
-      EXPECT_TRUE(b.logged(c.line));
-    }
-    b.loop.runFor(5000);
-    ASSERT_EQ(b.fired.size(), 1u);
-    EXPECT_EQ(b.fired[0].id, kRequestTimer);
-    EXPECT_EQ(b.fired[0].at - stepped, c.delay);
+class AdcSteps : public CalibrationBench, public ::testing::WithParamInterface<Case> {
+ public:
+  void sendNow(MonitorCommand command, std::uint32_t value, Millis wait) {
+    MonitorLink monitor{link, loop, log};
+    SendMonitorCommand(monitor, kIdle, command, value, wait);
   }
+  void signalLost() { bench.monitor().setFault(sim::MonitorFault::NoInputSignal); }
+  void inputLocked(std::uint32_t source) { sendNow(MonitorCommand::SetInputSource, source, 2000); }
+  double worstResidual(sim::InputKind kind) {
+    double worst = 0.0;
+    for (int channel = 0; channel < 3; ++channel) {
+      const auto r = bench.monitor().analogueInputs().residual(kind, channel, loop.now());
+      worst = std::max({worst, std::abs(r.offset), std::abs(r.gain)});
+    }
+    return worst;
+  }
+};
+
+std::function<void(CalibrationBench&)> onInput(std::uint32_t source) {
+  return [source](CalibrationBench& b) { static_cast<AdcSteps&>(b).inputLocked(source); };
 }
 
-TEST(AdcCalibrationSteps, ProgressFollowsTheStep) {
-  MonitorBench b;
-  int code = kCalibrateAdcRgb;
-  std::uint32_t step = 3;
-  const std::int32_t total = 5;
-  AdcContext context{code, step, total, b.monitor(), b.page, [](bool, int) {}};
-  StepAdc(context);
-  EXPECT_EQ(b.page.controls().get<ProgressBar>(calib::kProgress).position(), 4);
-  EXPECT_EQ(b.page.controls().get<Edit>(calib::kProgressText).text(), " 80%");
+const Case kCases[] = {
+    {"DigitalInputWithRgbWanted", kCalibrateAdcRgb, 0, [](CalibrationBench&) {}, kCalibrateAdcRgb,
+     0, 3000, "SYS:Changed the input source to RGB!"},
+    {"RgbInputWithYpbprWanted", kCalibrateAdcYpbpr, 0, onInput(10), kCalibrateAdcYpbpr, 0, 3000,
+     "SYS:Change the input source to YPbPr!"},
+    {"TheInputWanted", kCalibrateAdcRgb, 0, onInput(10), kCalibrateAdcRgb, 1, 300,
+     "SYS:Check input source"},
+    {"ASignal", kCalibrateAdcRgb, 1, onInput(10), kCalibrateAdcRgb, 2, 300, "SYS:Check Signal"},
+    {"NoSignal", kCalibrateAdcRgb, 1,
+     [](CalibrationBench& b) { static_cast<AdcSteps&>(b).signalLost(); }, kIdle, 0, 300,
+     "SYS:Fail: No input Signal!!"},
+    {"PatternGeneratorReady", kCalibrateAdcRgb, 2, onInput(10), kCalibrateAdcRgb, 3, 4000,
+     "CAL: Draw custom pattern(0)"},
+    {"PatternGeneratorBusy", kCalibrateAdcRgb, 2,
+     [](CalibrationBench& b) {
+       auto& steps = static_cast<AdcSteps&>(b);
+       steps.inputLocked(10);
+       steps.sendNow(MonitorCommand::StartAutoColorCalibration, 1, 20);
+     },
+     kCalibrateAdcRgb, 3, 100, nullptr},
+    {"AutoCalibration", kCalibrateAdcRgb, 3, onInput(10), kCalibrateAdcRgb, 4, 3000,
+     "CAL: Start Auto Color Calibration"},
+    {"TheEnd", kCalibrateAdcYpbpr, 4, [](CalibrationBench&) {}, kIdle, 0, 300,
+     "SYS:ADC Calibration has complited"},
+};
+
+TEST_P(AdcSteps, AskActAndMoveOn) {
+  const Case& c = GetParam();
+  c.arrange(*this);
+  log.lines.clear();
+  std::vector<std::pair<int, Millis>> fired;
+  loop.setTimerHandler([&](int id) { fired.emplace_back(id, loop.now()); });
+  OperationCode = c.code;
+  OperationStep = c.step;
+  ProgressTotal = 5;
+  host.controlsEnabled = false;
+  auto step = context();
+  StepAdc(step);
+  const Millis stepped = loop.now();
+  EXPECT_EQ(OperationCode, c.codeAfter);
+  EXPECT_EQ(OperationStep, c.stepAfter);
+  EXPECT_EQ(host.controlsEnabled, c.codeAfter == kIdle);
+  if (c.line) {
+    EXPECT_TRUE(logged(c.line));
+  }
+  loop.runFor(5000);
+  ASSERT_EQ(fired.size(), 1u);
+  EXPECT_EQ(fired[0].first, kRequestTimer);
+  EXPECT_EQ(fired[0].second - stepped, c.delay);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, AdcSteps, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdcSteps, AWholeRunSwitchesTheInputAndTrimsIt) {
+  ProgressTotal = 5;
+  const double before = worstResidual(sim::InputKind::Ypbpr);
+  start(kCalibrateAdcYpbpr);
+  ASSERT_TRUE(runToEnd(60'000));
+  EXPECT_EQ(bench.monitor().inputSource(), 8);
+  EXPECT_TRUE(logged("SYS:ADC Calibration has complited"));
+  EXPECT_TRUE(host.controlsEnabled);
+  EXPECT_GT(before, 0.005);
+  EXPECT_LT(worstResidual(sim::InputKind::Ypbpr), 0.0005);
+  EXPECT_EQ(page.controls().get<ProgressBar>(calib::kProgress).position(), 4);
+  EXPECT_EQ(page.controls().get<Edit>(calib::kProgressText).text(), " 80%");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_ids.h"
+#include "calibration/adc_calibration.h"
 #include "calibration/calibration_context.h"
 #include "calibration/color_temperature_calibration.h"
 #include "calibration/gamma_calibration.h"
@@ -143,6 +144,7 @@ class CalibrationBench : public ::testing::Test {
     if (OperationCode == kStartGammaCalibration) gamma.StepGammaMeasure(c);
     if (OperationCode == kCalibrateGamma) gamma.StepGammaUpload(c);
     if (OperationCode == kRemeasureGamma) regamma.StepRegamma(c);
+    if (OperationCode == kCalibrateAdcRgb || OperationCode == kCalibrateAdcYpbpr) StepAdc(c);
   }
 };
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_ids.h"
-#include "monitor_bench.h"
+#include "calibration_bench.h"
 #include "settings/calibration_ids.h"
 
 namespace tintra {
@@ -16,38 +16,46 @@ constexpr int kSaveCode = 0x04;
 constexpr int kGammaToLvCode = 0x0D;
 constexpr int kNativeColorSpaceCode = 0x22;
 
-class DataCopySteps : public ::testing::Test {
+class DataCopySteps : public CalibrationBench {
  protected:
+  // Commands the monitor took, as (code, first parameter byte).
+  std::vector<std::pair<int, int>> commands() {
+    std::vector<std::pair<int, int>> sent;
+    for (const auto& frame : bench.monitor().frames()) {
+      if (frame.frameClass == sim::FrameClass::Command)
+        sent.emplace_back(frame.code, frame.parameters.empty() ? -1 : frame.parameters[0]);
+    }
+    return sent;
+  }
+
   // Runs the copy as the data-copy timer drives it; the gaps between the timer's ticks.
   std::vector<Millis> run(const CalibrationData& data, std::int32_t total) {
     int code = kIdle;
     DataCopyContext context{code,
                             total,
-                            b.monitor(),
-                            b.prompts,
-                            b.sound,
-                            b.page,
+                            MonitorLink{link, loop, log},
+                            prompts,
+                            sound,
+                            page,
                             targets,
                             [](int) { return true; },
                             [this] { ++unlocks; }};
     std::vector<Millis> delays;
-    Millis last = b.loop.now();
-    b.loop.setTimerHandler([&](int id) {
+    Millis last = loop.now();
+    loop.setTimerHandler([&](int id) {
       if (id != kDataCopyTimer) return;
-      delays.push_back(b.loop.now() - last);
-      last = b.loop.now();
+      delays.push_back(loop.now() - last);
+      last = loop.now();
       copy.StepDataCopy(context);
     });
     // As the page's "Copy" sets it: the bar's range is the total planned.
-    b.page.controls().get<ProgressBar>(calib::kProgress).setRange(0, total);
+    page.controls().get<ProgressBar>(calib::kProgress).setRange(0, total);
     copy.Start(data);
     copy.StepDataCopy(context);
-    b.loop.runUntil([this] { return !copy.running(); }, 3'600'000);
+    loop.runUntil([this] { return !copy.running(); }, 3'600'000);
     return delays;
   }
 
-  MonitorBench b;
-  WhiteTargets targets = BuildWhiteTargets(120);
   DataCopy copy;
   int unlocks = 0;
 };
@@ -61,17 +69,17 @@ TEST_F(DataCopySteps, GainsAloneGoWithoutAnyGammaTable) {
   EXPECT_EQ(unlocks, 1);
   bool gamma = false;
   int gains = 0;
-  for (const auto& [code, first] : b.commands()) {
+  for (const auto& [code, first] : commands()) {
     gamma = gamma || code == kGammaToLvCode || code == kNativeColorSpaceCode;
     gains += code == kGainsCode ? 1 : 0;
   }
   EXPECT_FALSE(gamma) << "no table was loaded, so none may overwrite the monitor's";
   EXPECT_EQ(gains, 1);
-  EXPECT_TRUE(b.logged("SYS:RGB gain(240,230,220)"));
-  EXPECT_EQ(b.bench.monitor().eeprom().loadCalibration().whiteGains[0][3],
+  EXPECT_TRUE(logged("SYS:RGB gain(240,230,220)"));
+  EXPECT_EQ(bench.monitor().eeprom().loadCalibration().whiteGains[0][3],
             (sim::RgbGains{240, 230, 220}));
-  ASSERT_EQ(b.prompts.messages.size(), 1u);
-  EXPECT_EQ(b.prompts.messages[0].text,
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text,
             "Calibration data is copied successfully.\n Please restart monitor.");
 }
 
@@ -93,12 +101,12 @@ TEST_F(DataCopySteps, StagesKeepTheirPaceAndOrder) {
   EXPECT_EQ(delays[73], 300 + 4000);               // the table's last chunk
   EXPECT_EQ(delays[74], 3000);                     // a pause
   EXPECT_EQ(delays[77], 5000);  // armed before colour space 0's sleep, due when it ends
-  const auto commands = b.commands();
-  ASSERT_GE(commands.size(), 3u);
-  EXPECT_EQ(commands[0], (std::pair<int, int>{kSaveCode, 0x00}));
-  EXPECT_EQ(commands[1], (std::pair<int, int>{0x09, 42}));
-  EXPECT_EQ(commands.back(), (std::pair<int, int>{kColorTemperatureCode, 6500 & 0xFF}));
-  EXPECT_EQ(b.page.controls().get<Edit>(calib::kProgressText).text(), "100%");
+  const auto sent = commands();
+  ASSERT_GE(sent.size(), 3u);
+  EXPECT_EQ(sent[0], (std::pair<int, int>{kSaveCode, 0x00}));
+  EXPECT_EQ(sent[1], (std::pair<int, int>{0x09, 42}));
+  EXPECT_EQ(sent.back(), (std::pair<int, int>{kColorTemperatureCode, 6500 & 0xFF}));
+  EXPECT_EQ(page.controls().get<Edit>(calib::kProgressText).text(), "100%");
 }
 
 }  // namespace

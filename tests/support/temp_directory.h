@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -15,8 +16,10 @@ class TempDirectory {
  public:
   TempDirectory() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string stem =
+    std::string stem =
         test ? std::string(test->test_suite_name()) + "-" + test->name() : std::string("scratch");
+    // Parameterised tests carry slashes in their names.
+    std::replace(stem.begin(), stem.end(), '/', '-');
     std::string pattern =
         (std::filesystem::temp_directory_path() / ("tintra-" + stem + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr)
