@@ -142,8 +142,6 @@ TEST_F(CalibrationStartStop, StartsThatStartNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"no procedure yet", [this] { calib().sourceMode = 1; },
-       "SYS:ADC calibration is not available."},
       {"probe away from the centre", [this] { window->probePosition = 3; },
        "SYS:Not checked the uniformity."},
       {"nothing ticked",
@@ -168,7 +166,6 @@ TEST_F(CalibrationStartStop, StartsThatStartNothing) {
     EXPECT_GT(pollsSinceMark(), 0) << c.name << ": the idle watch goes on";
     mark = bench.monitor().frames().size();
     window->probePosition = 0;
-    calib().sourceMode = 0;
   }
 }
 

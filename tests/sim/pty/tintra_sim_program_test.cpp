@@ -97,16 +97,15 @@ TEST_F(TintraSimProgram, ServesMonitorAndMeterUntilTerminated) {
 
 TEST_F(TintraSimProgram, ServesTheMonitorItIsToldToBeAndRestartsItOnHangup) {
   const fs::path monitorLink = directory / "monitor";
-  SimulatorProcess sim(TINTRA_SIM_PATH, directory,
-                       {"--monitor", monitorLink.string(), "--meter",
-                        (directory / "meter").string(), "--meter-model", "CA-310", "--monitor-id",
-                        "OX3-0099", "--model", "OX3-55UHD"});
+  SimulatorProcess sim(
+      TINTRA_SIM_PATH, directory,
+      {"--monitor", monitorLink.string(), "--meter", (directory / "meter").string(),
+       "--meter-model", "CA-310", "--monitor-id", "OX3-0099", "--model", "OX3-55UHD"});
   ASSERT_TRUE(WaitForLink(monitorLink)) << sim.err();
   const LineSettings line{9600, 8, kOneStopBit, kNoParity};
   EXPECT_EQ(ask(monitorLink, line, "\xF4\x89\xFF\xFE\x06", 10), "\xF9\x06OX3-0099");
   // The model text as an EEPROM copy reads it: its first byte at 0x0026.
-  EXPECT_EQ(ask(monitorLink, line, std::string("\xF7\x1B\xFF\xA0\x00\x21\x00\x26", 8), 2),
-            "\xF1O");
+  EXPECT_EQ(ask(monitorLink, line, std::string("\xF7\x1B\xFF\xA0\x00\x21\x00\x26", 8), 2), "\xF1O");
   sim.signal(SIGHUP);
   for (int tries = 0; tries < 200 && sim.out().find("monitor restarted") == std::string::npos;
        ++tries)
