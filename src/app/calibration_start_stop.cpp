@@ -37,19 +37,6 @@ int operationCodeOf(FirstCalibration first) {
   return kCalibrateColorTemperature;
 }
 
-const char* procedureName(int operationCode) {
-  switch (operationCode) {
-    case kCalibrateColorTemperature:
-      return "Color temperature calibration";
-    case kStartGammaCalibration:
-      return "Gamma calibration";
-    case kCalibrateColorSpace:
-      return "Color space calibration";
-    default:
-      return "ADC calibration";
-  }
-}
-
 }  // namespace
 
 bool CTintraDlg::StartOrStopCalibration() {
@@ -100,11 +87,6 @@ bool CTintraDlg::StartOrStopCalibration() {
 
 // Hands the run to the dispatcher: the first request tick comes after `firstRequest`.
 bool CTintraDlg::startCalibration(int operationCode, Millis firstRequest) {
-  // A procedure not built in yet must not lock the page in a run that never moves.
-  if (!steps_.has(operationCode)) {
-    log_.LogLine(kLogSystem, std::string(procedureName(operationCode)) + " is not available.");
-    return false;
-  }
   killTimers(kMeterSetupTimer, kCompletionTimer);
   OperationCode = operationCode;
   // The ADC calibration switches the monitor's input itself; only colour runs say they calibrate.

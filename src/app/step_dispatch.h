@@ -17,8 +17,6 @@ class StepDispatch {
 
   // Registers (or replaces) the step of `operationCode`, which must be one the list tests.
   void add(int operationCode, Step step);
-  // Whether a procedure has registered the step of `operationCode`.
-  bool has(int operationCode) const { return steps_.contains(operationCode); }
 
   // Tests each row of the list in order, reading `operationCode` afresh before each test: a step
   // that hands over to a code further down the list has that code's step run in the same call.
