@@ -13,6 +13,7 @@
 #include "sim/bench/planned_fault.h"
 #include "sim/bench/simulated_bench.h"
 #include "sim/pty/pty_bridge.h"
+#include "version.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ constexpr const char* kUsage =
     "                        is monitor or meter; KIND is silence, garbage, truncated, late,\n"
     "                        error or vanish, and for the monitor also nosignal; repeatable\n"
     "  --trace               prints every frame both ways in hex with time stamps\n"
-    "  --help                shows this text\n";
+    "  --help                shows this text\n"
+    "  --version             shows the program version\n";
 
 constexpr std::string_view kK10Model = "K-10";
 constexpr Millis kServiceSlice = 20;  // ms between looks at the stop flag
@@ -57,6 +59,7 @@ struct Options {
   std::vector<PlannedFault> faults;
   bool trace = false;
   bool help = false;
+  bool version = false;
 };
 
 std::optional<unsigned long> wholeNumber(std::string_view text) {
@@ -77,6 +80,10 @@ std::variant<Options, std::string> parseOptions(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+      return options;
+    }
+    if (arg == "--version") {
+      options.version = true;
       return options;
     }
     if (arg == "--trace") {
@@ -195,6 +202,11 @@ int main(int argc, char** argv) {
   const Options& options = std::get<Options>(parsed);
   if (options.help) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("tintra-sim %d.%d.%d\n", tintra::version::kMajor, tintra::version::kMinor,
+                tintra::version::kPatch);
     return 0;
   }
   return serve(options);

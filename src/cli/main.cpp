@@ -29,6 +29,8 @@ constexpr const char* kUsage =
     "  measure-run  a gamma, colour and colour-temperature run (try: measure-run --help)\n"
     "  calibrate    white-point and gamma calibration (try: calibrate --help)\n"
     "  ports        the serial ports the program offers [--port PATH]...\n"
+    "\n"
+    "Options:\n"
     "  --help       show this text\n"
     "  --version    show the program version\n";
 

@@ -2,6 +2,7 @@
 // the simulated bench when asked), the main window's model and its window.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "gui/qt_sound.h"
 #include "platform/in_process_serial.h"
 #include "platform/posix_serial_port.h"
+#include "platform/shipped_files.h"
 
 namespace tintra {
 
@@ -53,7 +55,7 @@ class DesktopProgram {
   bool measurePressed_ = false;
   QtEventLoop loop_;
   QtPrompts prompts_;
-  QtSound sound_;
+  QtSound sound_{SoundDirectories(QCoreApplication::applicationDirPath().toStdString())};
   PosixSerialPortOpener systemPorts_;
   InProcessPortOpener ports_{&systemPorts_};
   std::unique_ptr<sim::SimulatedBench> bench_;

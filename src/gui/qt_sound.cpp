@@ -6,6 +6,7 @@
 
 #include "gui/pcm_stream.h"
 #include "platform/pcm_wave.h"
+#include "platform/shipped_files.h"
 
 namespace tintra {
 
@@ -25,7 +26,8 @@ QAudioFormat::SampleFormat sampleFormatOf(const PcmWave& wave) {
 
 }  // namespace
 
-QtSound::QtSound() = default;
+QtSound::QtSound(std::vector<std::filesystem::path> soundDirectories)
+    : soundDirectories_(std::move(soundDirectories)) {}
 
 QtSound::~QtSound() {
   stop();
@@ -33,8 +35,9 @@ QtSound::~QtSound() {
 
 void QtSound::play(const std::string& file, bool loop) {
   stop();
-  const QFileInfo info(QString::fromStdString(file));
-  if (!info.isFile()) return;
+  const auto found = FindShippedFile(file, soundDirectories_);
+  if (!found) return;
+  const QFileInfo info(QString::fromStdString(found->string()));
   auto wave = ReadPcmWave(info.absoluteFilePath().toStdString());
   if (!wave) return;
   source_ = info.absoluteFilePath();

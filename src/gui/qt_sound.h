@@ -5,7 +5,9 @@
 
 #include <QAudioSink>
 #include <QString>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/sound.h"
 
@@ -15,12 +17,14 @@ class PcmStream;
 
 class QtSound final : public Sound {
  public:
-  QtSound();
+  // `soundDirectories` are looked in for a sound that is not in the working directory.
+  explicit QtSound(std::vector<std::filesystem::path> soundDirectories = {});
   ~QtSound() override;
   QtSound(const QtSound&) = delete;
   QtSound& operator=(const QtSound&) = delete;
 
-  // `file` is looked up relative to the working directory current at the call.
+  // `file` is looked up relative to the working directory current at the call, then in the sound
+  // directories.
   void play(const std::string& file, bool loop) override;
   void stop() override;
 
@@ -32,6 +36,7 @@ class QtSound final : public Sound {
  private:
   void onStateChanged(QAudio::State state);
 
+  std::vector<std::filesystem::path> soundDirectories_;
   std::unique_ptr<QAudioSink> sink_;
   std::unique_ptr<PcmStream> stream_;
   QString source_;

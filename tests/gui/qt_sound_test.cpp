@@ -43,6 +43,15 @@ TEST_F(QtSoundTest, PlaysOnceOrLoopingStopsAndStaysSilentForAMissingFile) {
   EXPECT_TRUE(sound.source().isEmpty()) << "so does a file that holds no sound";
 }
 
+TEST(QtSoundDirectories, PlaysTheShippedSoundWhenTheWorkingDirectoryHasNone) {
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
+  QtSound sound({std::filesystem::path(TINTRA_SOUNDS_DIR)});
+  sound.play(kFailSound, false);
+  QDir::setCurrent(previous);
+  EXPECT_EQ(sound.source(), QDir(QStringLiteral(TINTRA_SOUNDS_DIR)).absoluteFilePath("Fail.wav"));
+}
+
 TEST(PcmStream, PlaysOnceToTheEndOrWrapsAroundWhenLooping) {
   PcmStream once("abcde", false);
   EXPECT_EQ(once.read(3), "abc");
