@@ -6,7 +6,7 @@
 
 namespace tintra {
 
-// The program's three sounds, relative to the working directory.
+// The program's three sounds: an operator's own in the working directory, else those it ships with.
 inline constexpr const char* kSuccessSound = "Success.wav";
 inline constexpr const char* kFailSound = "Fail.wav";
 inline constexpr const char* kErrorSound = "Error.wav";
