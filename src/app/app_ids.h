@@ -21,6 +21,7 @@ enum Id : int {
   kPicture = 1005,
   kAbout = 57673,
   kCreate = 171,
+  kProbePosition = 1052,
 };
 inline constexpr int kCalibrationIdLength = 9;
 inline constexpr const char* kCalibrationIdCharactersMessage =

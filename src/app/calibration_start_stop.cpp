@@ -72,7 +72,7 @@ bool CTintraDlg::StartOrStopCalibration() {
   ProgressCount = 0;
   probePosition = 0;
   OperationStep = 0;
-  shownProbePosition = kCentreProbePosition;
+  probeIndicator().DrawProbePosition(kCentreProbePosition);
   measure_->currentColorSpace = 0;
   if (page.gammaSelected) GammaStepCount = page.gammaStepCount();
   ProgressTotal = plan.progressTotal;

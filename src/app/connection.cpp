@@ -91,7 +91,7 @@ void CTintraDlg::disconnect() {
   Close(monitorSerial_);
   SetConnectedControls(false);
   UpdateLamps(0, 0, true);
-  shownProbePosition = 0;
+  probeIndicator().DrawProbePosition(0);
   controls_.get<Edit>(kMonitorLabel).setText("Monitor");
   controls_.get<Edit>(kMeterLabel).setText("Colorimeter");
 }
@@ -137,7 +137,7 @@ void CTintraDlg::IdentifyMonitorStep() {
         log_.LogLine(kLogSystem, line);
       }
       send(MonitorCommand::DrawTargetMarker, static_cast<std::uint32_t>(probePosition), 10);
-      shownProbePosition = probePosition + 1;
+      probeIndicator().DrawProbePosition(probePosition + 1);
       next = 300;
       break;
     }

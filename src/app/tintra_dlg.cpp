@@ -107,6 +107,7 @@ void CTintraDlg::createControls() {
     OnCalibrationIdEnter();
   };
   c.add<ListView>(kMeasuredData);
+  c.add<ProbeIndicator>(kProbePosition);
   c.add<Button>(kMeasure, Button::Kind::Push, "Measure").onClick = [this] {
     StartSingleMeasurement();
   };
@@ -158,7 +159,7 @@ void CTintraDlg::createPages() {
       OperationStep,
       ProgressCount,
       probePosition,
-      shownProbePosition,
+      probeIndicator(),
       calib_->calibrationData.PanelGammaOffset,
       meters_->state.reading,
       [this] { return lamps_.monitorLit(); },

@@ -25,6 +25,7 @@
 #include "calibration/gamma_calibration.h"
 #include "calibration/gamma_remeasurement.h"
 #include "calibration/white_targets.h"
+#include "graphs/probe_indicator.h"
 #include "measurement/measure_page.h"
 #include "measurement/measurement_run.h"
 #include "meters/k10/kclmtr.h"
@@ -123,6 +124,9 @@ class CTintraDlg : private CalibrationHost {
   Ccalib& calibrationPage() { return *calib_; }
   CMeasure& measurePage() { return *measure_; }
   MeasurementRun& measurement() { return *measurement_; }
+  ProbeIndicator& probeIndicator() {
+    return controls_.get<ProbeIndicator>(main_window::kProbePosition);
+  }
   MeterSession& meters() { return *meters_; }
   const DataCopy& dataCopy() const { return dataCopy_; }
   KClmtr& k10() { return k10_; }
@@ -151,8 +155,6 @@ class CTintraDlg : private CalibrationHost {
   double MeasuredGamma = 0.0;      // of the latest gamma table, or of the re-measurement
   double PanelGamma = 0.0;         // the calibration's gamma, kept by the re-measurement
   int probePosition = 0;
-  // What the probe-position indicator shows: 0 blank, otherwise the position number.
-  int shownProbePosition = 0;
   int autoSaveCountdown = kAutoSaveSeconds;
   std::string MonitorId;
   // Where the colour-space calibration writes its tables and "Start.txt": the working folder.

@@ -11,6 +11,7 @@
 #include "cli/calibrate_command.h"
 #include "cli/color_command.h"
 #include "cli/copy_data_command.h"
+#include "cli/graph_command.h"
 #include "cli/measure_command.h"
 #include "cli/measure_run_command.h"
 #include "cli/ports_command.h"
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
     "  cal2         what a calibration data file loads: show FILE [--json], check FILE\n"
     "  color        colorimetry calculator: xy, xyz, cct, level (try: color --help)\n"
     "  copy-data    copy a calibration data file into the monitor (try: copy-data --help)\n"
+    "  graph        points on a gamma view or chromaticity chart as PNG (try: graph --help)\n"
     "  measure      connect, print the log and readings, disconnect (try: measure --help)\n"
     "  measure-run  a gamma, colour and colour-temperature run (try: measure-run --help)\n"
     "  calibrate    white-point and gamma calibration (try: calibrate --help)\n"
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
     return tintra::cli::RunCalibrateCommand(args, std::cout, std::cerr, ::isatty(STDERR_FILENO));
   if (command == "color") return tintra::cli::RunColorCommand(args, std::cout, std::cerr);
   if (command == "copy-data") return tintra::cli::RunCopyDataCommand(args, std::cout, std::cerr);
+  if (command == "graph") return tintra::cli::RunGraphCommand(args, std::cout, std::cerr);
   if (command == "measure") return tintra::cli::RunMeasureCommand(args, std::cout, std::cerr);
   if (command == "measure-run")
     return tintra::cli::RunMeasureRunCommand(args, std::cout, std::cerr, ::isatty(STDERR_FILENO));

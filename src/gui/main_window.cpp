@@ -1,7 +1,9 @@
 #include "gui/main_window.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -25,8 +27,6 @@ namespace texts = view_texts;
 namespace {
 
 constexpr int kWindowControls = -1;
-// The probe-position indicator, drawn by a later part of the program.
-constexpr int kProbePosition = 1052;
 constexpr QSize kProbePositionMinimum(160, 100);
 // The window opens at least this large, the room its first dialog template gave it.
 constexpr QSize kStartSize(1180, 760);
@@ -71,10 +71,17 @@ MainWindow::MainWindow(CTintraDlg& model, QWidget* parent) : QWidget(parent), mo
   placeOnScreen();
 
   model_.onDialogCreated = [this](ModelessDialog& dialog) { attachDialog(dialog); };
+  // A graph picture taken for a report also goes on the clipboard, as operators expect.
+  if (model_.pagesCreated()) {
+    model_.measurePage().graph().onImageSaved = [](const QImage& image) {
+      QGuiApplication::clipboard()->setImage(image);
+    };
+  }
 }
 
 MainWindow::~MainWindow() {
   model_.onDialogCreated = nullptr;
+  if (model_.pagesCreated()) model_.measurePage().graph().onImageSaved = nullptr;
 }
 
 void MainWindow::placeOnScreen() {
@@ -133,7 +140,7 @@ QWidget* MainWindow::buildSideColumn(PageBuilder& b) {
   column->addWidget(b.list(kMeasuredData, 7));
   column->addLayout(makeRow({b.widget(kMeasure), b.widget(kContinuously)}));
   auto* probe = new QVBoxLayout;
-  probe->addWidget(b.placeholder(kProbePosition, kProbePositionMinimum));
+  probe->addWidget(b.framedDrawing(kProbePosition, kProbePositionMinimum));
   column->addWidget(makeGroup(texts::kProbePositionGroup, probe));
   column->addStretch();
   return side;

@@ -10,6 +10,7 @@
 #include "gui/views/button_view.h"
 #include "gui/views/combo_box_view.h"
 #include "gui/views/edit_view.h"
+#include "gui/views/graph_view.h"
 #include "gui/views/list_table_view.h"
 #include "gui/views/picture_view.h"
 #include "gui/views/progress_bar_view.h"
@@ -38,6 +39,10 @@ QWidget* PageBuilder::widget(int id) {
     made = PictureView::create(*picture, &parent_);
   } else if (auto* tabs = dynamic_cast<TabControl*>(&control)) {
     made = TabView::create(*tabs, &parent_);
+  } else if (auto* graph = dynamic_cast<CGraph*>(&control)) {
+    made = new GraphView(*graph, &parent_);
+  } else if (auto* probe = dynamic_cast<ProbeIndicator*>(&control)) {
+    made = new ProbeIndicatorView(*probe, &parent_);
   }
   return remember(id, made);
 }
@@ -124,17 +129,16 @@ QVBoxLayout* makeCaptioned(const char* label, QWidget* field) {
   return makeColumn({makeLabel(label), field});
 }
 
-QWidget* PageBuilder::placeholder(int id, QSize minimum) {
+QWidget* PageBuilder::framedDrawing(int id, QSize minimum) {
   auto* frame = new QFrame(&parent_);
   frame->setFrameShape(QFrame::Box);
   frame->setFrameShadow(QFrame::Sunken);
-  frame->setMinimumSize(minimum);
-  frame->setAutoFillBackground(true);
-  QPalette palette = frame->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  frame->setPalette(palette);
-  frame->setObjectName(QStringLiteral("control-%1").arg(id));
-  widgets_[id] = frame;
+  auto* inside = new QVBoxLayout(frame);
+  inside->setContentsMargins(frame->frameWidth(), frame->frameWidth(), frame->frameWidth(),
+                             frame->frameWidth());
+  QWidget* drawing = widget(id);
+  drawing->setMinimumSize(minimum);
+  inside->addWidget(drawing);
   return frame;
 }
 

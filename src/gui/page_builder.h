@@ -1,5 +1,5 @@
 // Makes the widgets of a window's or page's control models and the small arrangements the
-// layouts share: labelled rows, group boxes, an edit box with its arrows, framed placeholders.
+// layouts share: labelled rows, group boxes, an edit box with its arrows, framed drawings.
 #pragma once
 
 #include <QGroupBox>
@@ -23,8 +23,7 @@ class PageBuilder {
   PageBuilder(ControlSet& controls, QWidget& parent) : controls_(controls), parent_(parent) {}
 
   // The widget of control `id` with its view: a button, edit box, drop-down list, list, arrows,
-  // progress bar, picture or tab control as the model's kind
-  // says.
+  // progress bar, picture, tab control, graph or probe indicator as the model's kind says.
   QWidget* widget(int id);
   // A multi-line pane over the edit model `id`.
   QWidget* textPane(int id);
@@ -34,8 +33,8 @@ class PageBuilder {
   QTableWidget* list(int id, int rows);
   // An edit box sized for about `characters` digits.
   QWidget* narrowEdit(int id, int characters);
-  // An empty white frame holding the place of control `id`, a drawing that has no model yet.
-  QWidget* placeholder(int id, QSize minimum);
+  // The drawing of control `id` (a graph) at least `minimum` large, in a sunken frame.
+  QWidget* framedDrawing(int id, QSize minimum);
 
   // The widgets made so far, by control id (a spin's id names its arrows).
   const std::map<int, QWidget*>& widgets() const { return widgets_; }

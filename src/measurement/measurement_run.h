@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphs/probe_indicator.h"
 #include "measurement/measure_page.h"
 #include "meters/color_reading.h"
 #include "monitor/monitor_protocol.h"
@@ -30,7 +31,7 @@ struct MeasurementContext {
   std::uint32_t& operationStep;
   std::int32_t& progressCount;
   int& probePosition;
-  int& shownProbePosition;                 // what the probe-position indicator shows
+  ProbeIndicator& probeIndicator;
   std::uint8_t& panelGammaOffset;          // 0…16, 8 meaning no offset
   const ColorReading& reading;             // the newest reading
   std::function<bool()> monitorConnected;  // the connection lamps

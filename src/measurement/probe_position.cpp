@@ -21,7 +21,7 @@ void MeasurementRun::AdvanceProbePosition() {
   int& position = ctx_.probePosition;
   position = position >= kLastProbePosition ? 0 : position + 1;
   send(MonitorCommand::DrawTargetMarker, static_cast<std::uint32_t>(position), kMarkerSettle);
-  ctx_.shownProbePosition = position + 1;
+  ctx_.probeIndicator.DrawProbePosition(position + 1);
   ctx_.log.LogLine(kLogPosition, kProbePositionNames[static_cast<std::size_t>(position)]);
   ctx_.log.LogLine(kLogSystem, kMoveProbe);
 }

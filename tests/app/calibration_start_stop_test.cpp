@@ -74,7 +74,7 @@ TEST_F(CalibrationStartStop, StartsTheWhitePointRunAndStopsItMidway) {
   EXPECT_EQ(calibButton(calib::kCalibrate).caption(), "Stop");
   EXPECT_FALSE(calibButton(calib::kGamma).isEnabled());
   EXPECT_FALSE(mainButton(kContinuously).isEnabled());
-  EXPECT_EQ(window->shownProbePosition, 1);
+  EXPECT_EQ(window->probeIndicator().position(), 1);
 
   ASSERT_TRUE(loop.runUntil([this] { return steps >= 2; }, 10'000));
   pressCalibrate();  // now "Stop"

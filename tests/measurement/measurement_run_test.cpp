@@ -326,7 +326,7 @@ TEST_F(MeasurementRunTest, SilentDeviceEndsTheRunAndUnlocksTheControls) {
 TEST_F(MeasurementRunTest, ProbeAwayFromTheCentreRefusesTheRunUntilItIsBack) {
   for (int n = 0; n < 3; ++n) pressPosition();
   EXPECT_EQ(window->probePosition, 3);
-  EXPECT_EQ(window->shownProbePosition, 4);
+  EXPECT_EQ(window->probeIndicator().position(), 4);
   EXPECT_EQ(logLines("POS:").back(), "POS:Centor Top");
   EXPECT_EQ(logLines("Move the probe").size(), 3u);
   window->log().ClearLog();
@@ -339,7 +339,7 @@ TEST_F(MeasurementRunTest, ProbeAwayFromTheCentreRefusesTheRunUntilItIsBack) {
 
   for (int n = 0; n < 6; ++n) pressPosition();
   EXPECT_EQ(window->probePosition, 0);
-  EXPECT_EQ(window->shownProbePosition, 1);
+  EXPECT_EQ(window->probeIndicator().position(), 1);
   EXPECT_EQ(logLines("POS:").back(), "POS:Centor");
   EXPECT_EQ(logLines("Draw taget marker").size(), 6u);
   pressMeasure();

@@ -54,7 +54,7 @@ std::map<int, QWidget*> LayOutMeasurePage(ControlSet& controls, QWidget& page) {
 
   auto* graph = new QVBoxLayout;
   graph->addWidget(b.widget(kGraphMode));
-  graph->addWidget(b.placeholder(kGraph, kGraphMinimum), 1);
+  graph->addWidget(b.framedDrawing(kGraph, kGraphMinimum), 1);
   graph->addWidget(b.widget(kGamut));
 
   auto* columns = new QHBoxLayout;

@@ -1,7 +1,9 @@
-// Build-time generator: writes the Planckian chromaticity table and the locus-node chromaticities
-// as C++ sources, computed from Planck's law and the CIE 1931 2° colour-matching functions.
+// Build-time generator: writes the Planckian chromaticity table, the locus-node chromaticities and
+// the monochromatic locus as C++ sources, computed from Planck's law and the CIE 1931 2°
+// colour-matching functions.
 //
-// Usage: generate_planckian_tables <cmf.csv> <planckian_table.cpp> <locus_nodes.h>
+// Usage: tintra-color-tables <cmf.csv> <planckian_table.cpp> <locus_nodes.h>
+//                            <monochromatic_locus.cpp>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -51,11 +53,29 @@ bool writeLocusNodes(const std::vector<tintra::CmfSample>& cmf, const char* path
   return static_cast<bool>(out.flush());
 }
 
+// x = x̄ / (x̄ + ȳ + z̄), y = ȳ / (x̄ + ȳ + z̄) of every wavelength of the table.
+bool writeMonochromaticLocus(const std::vector<tintra::CmfSample>& cmf, const char* path) {
+  std::ofstream out(path);
+  out << "// Generated from the CIE 1931 2° colour-matching functions. Do not edit.\n"
+         "#include \"color/monochromatic_locus.h\"\n\nnamespace tintra {\n\n"
+         "const std::array<Chromaticity, kMonochromaticLocusCount> MonochromaticLocus{{\n";
+  for (const tintra::CmfSample& s : cmf) {
+    const double sum = s.xbar + s.ybar + s.zbar;
+    out << "    {" << rounded(s.xbar / sum) << ", " << rounded(s.ybar / sum) << "},  // "
+        << s.wavelengthNm << " nm\n";
+  }
+  out << "}};\n\n}  // namespace tintra\n";
+  return static_cast<bool>(out.flush());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s <cmf.csv> <planckian_table.cpp> <locus_nodes.h>\n", argv[0]);
+  if (argc != 5) {
+    std::fprintf(
+        stderr,
+        "usage: %s <cmf.csv> <planckian_table.cpp> <locus_nodes.h> <monochromatic_locus.cpp>\n",
+        argv[0]);
     return 2;
   }
   std::ifstream csv(argv[1]);
@@ -68,13 +88,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], cmf.error.c_str());
     return 1;
   }
-  if (!writePlanckianTable(cmf.samples, argv[2])) {
-    std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
-    return 1;
-  }
-  if (!writeLocusNodes(cmf.samples, argv[3])) {
-    std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[3]);
-    return 1;
+  using Writer = bool (*)(const std::vector<tintra::CmfSample>&, const char*);
+  const Writer writers[] = {writePlanckianTable, writeLocusNodes, writeMonochromaticLocus};
+  for (int i = 0; i < 3; ++i) {
+    if (!writers[i](cmf.samples, argv[2 + i])) {
+      std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2 + i]);
+      return 1;
+    }
   }
   return 0;
 }

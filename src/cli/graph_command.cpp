@@ -1,0 +1,199 @@
+#include "cli/graph_command.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSize>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/number_arguments.h"
+#include "color/color_space.h"
+#include "graphs/cgraph.h"
+#include "graphs/chart_geometry.h"
+#include "graphs/graph_image.h"
+
+namespace tintra::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tintra-cli graph --mode gamma|gamma-normalised|xy|uv --points FILE --out FILE.png\n"
+    "                        [--gamut NAME] [--labels patches|temperatures] [--size WxH]\n"
+    "Draws the points of FILE as the Measure page's graph does. Chart modes read lines\n"
+    "\"x y Y\" (Y is not drawn), gamma modes lines \"level Y\" (level 0-255, Y in cd/m2; the\n"
+    "fitted curve takes point n as measured at level 17n). Blank lines and lines starting\n"
+    "with # are skipped. --gamut draws the target triangle of NAME (BT.709, SMPTE-C, EBU,\n"
+    "NTSC, D-Cinema, BT.2020, Native) on the charts. --labels names the chart points as the\n"
+    "colour patches or the colour-temperature series. --size defaults to the chart's own\n"
+    "size (512x512 for uv, 482x531 otherwise).\n";
+
+struct Options {
+  std::optional<GraphMode> mode;
+  std::string pointsFile;
+  std::string outFile;
+  std::optional<ColorSpaceId> gamut;
+  std::uint32_t labels = 0;
+  bool labelled = false;
+  std::optional<QSize> size;
+};
+
+std::optional<GraphMode> modeNamed(std::string_view name) {
+  if (name == "gamma") return GraphMode::GammaLv;
+  if (name == "gamma-normalised" || name == "gamma-normalized") return GraphMode::GammaNormalized;
+  if (name == "xy") return GraphMode::CieXy;
+  if (name == "uv") return GraphMode::CieUv;
+  return std::nullopt;
+}
+
+bool isChart(GraphMode mode) {
+  return mode == GraphMode::CieXy || mode == GraphMode::CieUv;
+}
+
+// A chart at its own size; the gamma views as large as the xy chart.
+QSize defaultSize(GraphMode mode) {
+  const ChartGeometry& chart = mode == GraphMode::CieUv ? kUvChart : kXyChart;
+  return {chart.width, chart.height};
+}
+
+bool parseSize(std::string_view text, Options& options) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  const auto w = ParseWholeNumber(text.substr(0, x));
+  const auto h = ParseWholeNumber(text.substr(x + 1));
+  constexpr int kLargest = 8192;
+  if (!w || !h || *w < 1 || *h < 1 || *w > kLargest || *h > kLargest) return false;
+  options.size = QSize(*w, *h);
+  return true;
+}
+
+// Parses the options; a message for the first bad one.
+std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view name = args[i];
+    if (i + 1 >= args.size()) return "option " + std::string(name) + " needs a value";
+    const std::string_view value = args[++i];
+    if (name == "--mode") {
+      options.mode = modeNamed(value);
+      if (!options.mode) return "unknown mode '" + std::string(value) + "'";
+    } else if (name == "--points") {
+      options.pointsFile = value;
+    } else if (name == "--out") {
+      options.outFile = value;
+    } else if (name == "--gamut") {
+      options.gamut = ColorSpaceFromName(value);
+      if (!options.gamut) return "unknown colour space '" + std::string(value) + "'";
+    } else if (name == "--labels") {
+      if (value == "patches") {
+        options.labels = kColorPatchPoints;
+      } else if (value == "temperatures") {
+        options.labels = kColorTemperaturePoints;
+      } else {
+        return "unknown labels '" + std::string(value) + "' (patches or temperatures)";
+      }
+      options.labelled = true;
+    } else if (name == "--size") {
+      if (!parseSize(value, options)) return "bad size '" + std::string(value) + "' (WxH)";
+    } else {
+      return "unknown option '" + std::string(name) + "'";
+    }
+  }
+  if (!options.mode) return "--mode is required";
+  if (options.pointsFile.empty()) return "--points is required";
+  if (options.outFile.empty()) return "--out is required";
+  return std::nullopt;
+}
+
+struct Points {
+  std::vector<double> first;
+  std::vector<double> second;
+};
+
+// Reads "x y Y" (charts) or "level Y" (gamma) lines; a message naming the first bad line.
+std::optional<std::string> readPoints(const std::string& file, GraphMode mode, Points& points) {
+  std::ifstream in(file);
+  if (!in) return "cannot read " + file;
+  const bool chart = isChart(mode);
+  const std::size_t fields = chart ? 3 : 2;
+  const std::size_t most = chart ? kMaxChartPoints : kMaxGammaPoints;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::vector<double> values;
+    std::string word;
+    bool numbers = true;
+    while (words >> word) {
+      if (values.empty() && word.front() == '#') break;
+      const auto value = ParseFiniteNumber(word);
+      numbers = numbers && value.has_value();
+      values.push_back(value.value_or(0.0));
+    }
+    if (values.empty() && numbers) continue;
+    const std::string where = file + ":" + std::to_string(number) + ": ";
+    if (!numbers || values.size() != fields)
+      return where + (chart ? "expected \"x y Y\"" : "expected \"level Y\"");
+    if (chart && (values[0] < 0 || values[0] > 1 || values[1] <= 0 || values[1] > 1))
+      return where + "x must lie in 0…1 and y in (0, 1]";
+    if (!chart && (values[0] < 0 || values[0] > 255 || values[1] < 0))
+      return where + "level must lie in 0…255 and Y must not be negative";
+    if (points.first.size() == most) return where + "more than " + std::to_string(most) + " points";
+    points.first.push_back(values[0]);
+    points.second.push_back(values[1]);
+  }
+  return std::nullopt;
+}
+
+// The renderer needs fonts, never a display: without a platform named by the caller it draws
+// offscreen.
+std::unique_ptr<QGuiApplication> guiApplication() {
+  if (QCoreApplication::instance()) return nullptr;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tintra-cli";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+}  // namespace
+
+int RunGraphCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    out << kUsage;
+    return 0;
+  }
+  Options options;
+  if (auto problem = parse(args, options)) {
+    err << "tintra-cli graph: " << *problem << '\n';
+    return 2;
+  }
+  Points points;
+  if (auto problem = readPoints(options.pointsFile, *options.mode, points)) {
+    err << "tintra-cli graph: " << *problem << '\n';
+    return 2;
+  }
+  const auto app = guiApplication();
+  CGraph graph(0);
+  const QSize size = options.size.value_or(defaultSize(*options.mode));
+  graph.setClientSize(size.width(), size.height());
+  const int set = options.gamut ? static_cast<int>(*options.gamut) : 0;
+  graph.setSelectedSet(set);
+  graph.setShowGamut(options.gamut.has_value());
+  if (isChart(*options.mode)) {
+    graph.FeedChartPoints(set, points.first, points.second, options.labels);
+  } else {
+    graph.FeedGammaPoints(set, points.first, points.second);
+  }
+  graph.setMode(*options.mode);
+  graph.Paint();
+  const PointLabels labels = options.labelled ? PointLabels::Shown : PointLabels::Hidden;
+  if (!SaveGraphImage(graph, options.outFile, labels)) {
+    err << "tintra-cli graph: cannot write " << options.outFile << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tintra::cli

@@ -1,0 +1,20 @@
+// The graph's picture as a PNG file, for the reports.
+#include "graphs/graph_image.h"
+
+#include <QSaveFile>
+#include <QString>
+
+namespace tintra {
+
+// The picture is encoded straight from the drawing: the file must not depend on a clipboard,
+// which a machine without a display does not have.
+bool SaveGraphImage(const CGraph& graph, const std::filesystem::path& file, PointLabels labels) {
+  const QImage image = RenderGraph(graph, labels);
+  QSaveFile out(QString::fromStdString(file.string()));
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  if (!image.save(&out, "PNG") || !out.commit()) return false;
+  if (graph.onImageSaved) graph.onImageSaved(image);
+  return true;
+}
+
+}  // namespace tintra

@@ -1,0 +1,21 @@
+// The graph's picture as a PNG file, for the reports.
+#pragma once
+
+#include <filesystem>
+
+#include "graphs/cgraph.h"
+#include "graphs/graph_renderer.h"
+
+namespace tintra {
+
+// The file the reports take the graph's picture from, in the working folder.
+inline constexpr const char* kGraphImageFile = "temp.png";
+
+// Draws the graph as it stands, at its client size, and writes it as PNG to `file` (whole or not
+// at all); then hands the picture to graph.onImageSaved. False when the file cannot be written,
+// which leaves any earlier file as it was.
+bool SaveGraphImage(const CGraph& graph,
+                    const std::filesystem::path& file = std::filesystem::path(kGraphImageFile),
+                    PointLabels labels = PointLabels::Shown);
+
+}  // namespace tintra
