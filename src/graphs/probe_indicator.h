@@ -2,9 +2,6 @@
 // of the screen, where the operator is to put the meter's probe.
 #pragma once
 
-#include <QPainter>
-#include <QRect>
-
 #include "platform/controls.h"
 
 namespace tintra {
@@ -24,11 +21,5 @@ class ProbeIndicator final : public Control {
  private:
   ProbePosition position_ = 0;
 };
-
-// The circle's centre in `clientRect` for a position 1…9; false for any other value.
-bool ProbeCircleCentre(const QRect& clientRect, ProbePosition position, QPoint& centre);
-
-// White, with the dashed circle at `position`.
-void PaintProbePosition(QPainter& painter, const QRect& clientRect, ProbePosition position);
 
 }  // namespace tintra

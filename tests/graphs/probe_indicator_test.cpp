@@ -1,4 +1,4 @@
-#include "graphs/probe_indicator.h"
+#include "graphs/probe_painter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 
 #include "graphs/graph_renderer.h"
+#include "graphs/probe_painter.h"
 
 namespace tintra {
 
