@@ -1,7 +1,9 @@
 // tintra-sim: serves a simulated monitor and meter on pseudo-terminals.
 #include <algorithm>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,10 +64,22 @@ struct Options {
   bool version = false;
 };
 
-std::optional<unsigned long> wholeNumber(std::string_view text) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != text.npos)
+constexpr std::uint64_t kLargestSeed = 4'294'967'295;
+
+// A whole decimal number from 0 to `largest`; none for anything else.
+std::optional<std::uint64_t> wholeNumber(std::string_view text, std::uint64_t largest) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value > largest)
     return std::nullopt;
-  return std::stoul(std::string(text));
+  return value;
+}
+
+// Both devices at one path would fight over its link.
+bool samePath(const std::string& a, const std::string& b) {
+  std::error_code ignored;
+  return std::filesystem::weakly_canonical(a, ignored) ==
+         std::filesystem::weakly_canonical(b, ignored);
 }
 
 // What the monitor keeps in nine EEPROM bytes: printable ASCII.
@@ -105,8 +119,8 @@ std::variant<Options, std::string> parseOptions(int argc, char** argv) {
         return "unknown meter model \"" + value + "\" (CA-210, CA-310, CA-410 or K-10)";
       options.meterModel = value;
     } else if (arg == "--seed") {
-      const auto seed = wholeNumber(value);
-      if (!seed) return "--seed wants a whole number, not \"" + value + "\"";
+      const auto seed = wholeNumber(value, kLargestSeed);
+      if (!seed) return "--seed wants a whole number from 0 to 4294967295, not \"" + value + "\"";
       options.seed = static_cast<std::uint32_t>(*seed);
     } else if (arg == "--monitor-id" || arg == "--model") {
       if (!fitsMonitorText(value))
@@ -123,6 +137,8 @@ std::variant<Options, std::string> parseOptions(int argc, char** argv) {
   }
   if (options.monitorPath.empty()) return "--monitor PATH is required";
   if (options.meterPath.empty()) return "--meter PATH is required";
+  if (samePath(options.monitorPath, options.meterPath))
+    return "--monitor and --meter need two different paths";
   if (options.meterModel.empty()) return "--meter-model is required";
   return options;
 }

@@ -31,6 +31,8 @@ void SerialMeter::receiveFromHost(std::span<const std::uint8_t> bytes) {
 }
 
 void SerialMeter::enqueue(Job job) {
+  // A meter's command buffer is small; commands that arrive while it is full are lost.
+  if (jobs_.size() >= kCommandBuffer) return;
   jobs_.push_back(std::move(job));
   if (!working_) startNextJob();
 }

@@ -20,6 +20,9 @@ namespace tintra::sim {
 // character format other than the meter's own arrive garbled, both ways.
 class SerialMeter : public SerialPeer {
  public:
+  // Commands the meter holds while it works on one; more are lost.
+  static constexpr std::size_t kCommandBuffer = 16;
+
   SerialMeter(EventLoop& loop, ProbeLight& light, const LineSettings& line, std::uint32_t seed);
   SerialMeter(const SerialMeter&) = delete;
   SerialMeter& operator=(const SerialMeter&) = delete;

@@ -132,6 +132,9 @@ void SimulatedMonitor::takePendingFrames() {
 }
 
 void SimulatedMonitor::takeFrame(const MonitorFrame& frame) {
+  // Trimmed in halves, so that keeping the history costs no more than appending to it.
+  if (frames_.size() >= 2 * kFrameHistory)
+    frames_.erase(frames_.begin(), frames_.begin() + static_cast<std::ptrdiff_t>(kFrameHistory));
   frames_.push_back(frame);
   switch (frame.frameClass) {
     case FrameClass::Command:

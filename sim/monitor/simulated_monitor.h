@@ -55,7 +55,10 @@ class SimulatedMonitor final : public SerialPeer {
   MonitorEeprom& eeprom() { return eeprom_; }
   const MonitorEeprom& eeprom() const { return eeprom_; }
 
-  // What the monitor made of its input, for tests and the simulator's trace.
+  // What the monitor made of its input, for tests and the simulator's trace: the newest frames,
+  // at least kFrameHistory of them once that many came (older ones are let go, so a long run
+  // keeps its memory).
+  static constexpr std::size_t kFrameHistory = 32768;
   const std::vector<MonitorFrame>& frames() const { return frames_; }
   int rejectedFrames() const { return rejectedFrames_; }
 

@@ -5,16 +5,24 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace tintra::sim {
 namespace {
 
 constexpr std::size_t kChunk = 4096;
+// What the device may have sent that the program has not taken yet; beyond it bytes are lost, as
+// they are when a UART's buffer overruns.
+constexpr std::size_t kToProgramLimit = 64 * 1024;
+constexpr std::string_view kTerminalFolder = "/dev/pts/";
+// Characters the line may hand over at once after a pause (a command arrives whole).
+constexpr double kLineBurst = 64.0;
 
 constexpr std::array<std::pair<speed_t, std::uint32_t>, 13> kSpeeds{{
     {B300, 300},
@@ -52,6 +60,16 @@ std::string systemError(const std::string& what) {
   return what + ": " + std::strerror(errno);
 }
 
+// A link to a terminal that is gone: what a simulator that ended without tidying up leaves.
+bool isStaleTerminalLink(const std::string& path) {
+  char target[256] = {};
+  const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+  struct stat pointee {};
+  return n > 0 &&
+         std::string_view(target, static_cast<std::size_t>(n)).starts_with(kTerminalFolder) &&
+         ::stat(path.c_str(), &pointee) != 0;
+}
+
 }  // namespace
 
 PtyBridge::Opened PtyBridge::open(EventLoop& loop, SerialWire& wire, const LineSettings& deviceLine,
@@ -80,8 +98,12 @@ PtyBridge::~PtyBridge() {
 
 std::string PtyBridge::openTerminal() {
   struct stat existing {};
-  if (::lstat(linkPath_.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode))
-    return linkPath_ + ": exists and is not a symbolic link";
+  if (::lstat(linkPath_.c_str(), &existing) == 0) {
+    if (!S_ISLNK(existing.st_mode)) return linkPath_ + ": exists and is not a symbolic link";
+    // Someone's own link is theirs; only a stale link to a terminal may be replaced.
+    if (!isStaleTerminalLink(linkPath_))
+      return linkPath_ + ": a symbolic link is already there; remove it or choose another path";
+  }
 
   controller_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (controller_ < 0) return systemError("posix_openpt");
@@ -150,9 +172,19 @@ void PtyBridge::followLineSettings() {
   if (!sameLine(settings, hostPort_->settings())) hostPort_->configure(settings);
 }
 
+// Takes no more than the line carries: up to a UART's worth at once after a pause, then at the
+// line's rate. A program that writes faster than its line speed fills the terminal's own buffer
+// and waits, as on a real line, instead of piling bytes up in flight.
 void PtyBridge::pumpToDevice() {
+  const double characterTime = std::max(wire_.transmissionTime(1), 1e-3);
+  lineCredit_ = std::min(
+      kLineBurst, lineCredit_ + static_cast<double>(loop_.now() - lastTakenAt_) / characterTime);
+  lastTakenAt_ = loop_.now();
+  const auto carried = static_cast<std::size_t>(lineCredit_);
+  if (carried == 0) return;
   std::uint8_t buffer[kChunk];
-  const ssize_t n = ::read(controller_, buffer, sizeof buffer);
+  const ssize_t n = ::read(controller_, buffer, std::min(carried, sizeof buffer));
+  if (n > 0) lineCredit_ -= static_cast<double>(n);
   if (n <= 0) return;
   const Bytes bytes(buffer, buffer + n);
   trace("to", bytes);
@@ -162,7 +194,9 @@ void PtyBridge::pumpToDevice() {
 void PtyBridge::pumpToProgram() {
   if (const auto sent = hostPort_->read(kChunk); sent && !sent->empty()) {
     trace("from", *sent);
-    toProgram_.insert(toProgram_.end(), sent->begin(), sent->end());
+    const std::size_t room = kToProgramLimit - std::min(kToProgramLimit, toProgram_.size());
+    toProgram_.insert(toProgram_.end(), sent->begin(),
+                      sent->begin() + static_cast<std::ptrdiff_t>(std::min(room, sent->size())));
   }
   if (toProgram_.empty()) return;
   const ssize_t n = ::write(controller_, toProgram_.data(), toProgram_.size());

@@ -29,9 +29,9 @@ class PtyBridge {
     std::string error;                  // why it failed, for the operator
   };
 
-  // Opens the terminal and links `linkPath` to it; an existing symbolic link there is replaced,
-  // anything else at that path is left alone and fails the open. `deviceLine` gives the data
-  // bits and parity the device expects.
+  // Opens the terminal and links `linkPath` to it. Anything already at that path is left alone
+  // and fails the open, except a stale link to a terminal that is gone (left by a simulator that
+  // was killed). `deviceLine` gives the data bits and parity the device expects.
   static Opened open(EventLoop& loop, SerialWire& wire, const LineSettings& deviceLine,
                      std::string linkPath, std::string deviceName, TraceSink trace = {});
 
@@ -67,7 +67,9 @@ class PtyBridge {
   int controller_ = -1;  // the controlling side
   int terminal_ = -1;    // held open so the controlling side never reads a hang-up
   std::string terminalPath_;
-  Bytes toProgram_;  // sent by the device, not yet taken by the terminal
+  Bytes toProgram_;          // sent by the device, not yet taken by the terminal (bounded)
+  Millis lastTakenAt_ = 0;   // when the line's credit was last brought up to date
+  double lineCredit_ = 0.0;  // characters the line may carry now
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 

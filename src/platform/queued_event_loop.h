@@ -28,6 +28,8 @@ class QueuedEventLoop : public EventLoop {
   bool runUntil(const std::function<bool()>& done, Millis limit);
   // Whether the core has anything queued (timers or commands); device events not counted.
   bool hasCoreEvents() const { return !coreQueue_.empty(); }
+  // How many device events wait (bytes in flight on simulated wires among them).
+  std::size_t deviceEventsQueued() const { return deviceQueue_.size(); }
   // When the earliest queued event falls due (device events only, or everything); none when
   // nothing is queued.
   std::optional<Millis> nextDueTime(bool devicesOnly) const;

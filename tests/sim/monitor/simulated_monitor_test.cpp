@@ -104,6 +104,16 @@ TEST_F(SimulatedMonitorTest, CommandsDriveThePanel) {
   EXPECT_EQ(monitor.frames().size(), cases.size() + 1);
 }
 
+TEST_F(SimulatedMonitorTest, FrameHistoryStaysBoundedOverALongRun) {
+  // A pause frame, as a long run of polls would send it; straight to the monitor, for speed.
+  const Bytes frame{0xF3, 0xEE, 0xFF, 0x00};
+  for (std::size_t i = 0; i < 3 * SimulatedMonitor::kFrameHistory; ++i)
+    monitor.receiveFromHost(frame);
+  EXPECT_GE(monitor.frames().size(), SimulatedMonitor::kFrameHistory);
+  EXPECT_LE(monitor.frames().size(), 2 * SimulatedMonitor::kFrameHistory);
+  EXPECT_EQ(monitor.rejectedFrames(), 0);
+}
+
 TEST_F(SimulatedMonitorTest, QueriesAnswerInTheirFormats) {
   const std::string version = "ZNK24-OX3 V2.14 (sim)";
   Bytes longVersion{0xFF, 0x07, static_cast<std::uint8_t>(version.size())};

@@ -1,9 +1,12 @@
 #include "sim/pty/pty_bridge.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,7 +17,9 @@
 #include "platform/posix_serial_port.h"
 #include "platform/realtime_event_loop.h"
 #include "platform/serial_link.h"
+#include "platform/virtual_event_loop.h"
 #include "sim/meters/ca_meter.h"
+#include "support/temp_directory.h"
 
 namespace tintra::sim {
 namespace {
@@ -110,7 +115,7 @@ TEST_F(PtyBridgeTest, AVanishingPortTakesTheTerminalAlongAndComesBackAsANewOne) 
   EXPECT_EQ(exchange("COM,1\n", 6), "OK00\r\n");
 }
 
-TEST_F(PtyBridgeTest, LeavesAnythingButASymbolicLinkAlone) {
+TEST_F(PtyBridgeTest, LeavesEverythingButAStaleTerminalLinkAlone) {
   std::ofstream(linkPath) << "keep me";
   auto opened = PtyBridge::open(loop, meter.wire(), meter.line(), linkPath, "CA-310");
   EXPECT_FALSE(opened.bridge);
@@ -120,10 +125,63 @@ TEST_F(PtyBridgeTest, LeavesAnythingButASymbolicLinkAlone) {
   EXPECT_EQ(kept, "keep me");
 
   fs::remove(linkPath);
-  fs::create_symlink("/nonexistent/old-terminal", linkPath);
+  fs::create_symlink(directory / "someone-elses", linkPath);
+  auto refused = PtyBridge::open(loop, meter.wire(), meter.line(), linkPath, "CA-310");
+  EXPECT_FALSE(refused.bridge);
+  EXPECT_NE(refused.error.find("a symbolic link is already there"), std::string::npos);
+  EXPECT_EQ(fs::read_symlink(linkPath), directory / "someone-elses");
+
+  // What a killed simulator leaves: a link to a terminal that is gone.
+  fs::remove(linkPath);
+  fs::create_symlink("/dev/pts/999999", linkPath);
   auto replaced = openBridge();
   ASSERT_TRUE(replaced);
   EXPECT_EQ(fs::read_symlink(linkPath).string(), replaced->terminalPath());
+}
+
+// Counts what reaches the device end of a wire.
+class CountingPeer final : public SerialPeer {
+ public:
+  void receiveFromHost(std::span<const std::uint8_t> bytes) override { received += bytes.size(); }
+  std::size_t received = 0;
+};
+
+// A program that writes far faster than its line speed: the bridge takes only what the line
+// carries, so nothing piles up in flight and the device sees the line's rate, not the flood's.
+TEST(PtyBridgeFlood, TakesNoMoreThanTheLineCarries) {
+  const TempDirectory scratch;
+  VirtualEventLoop loop;
+  CountingPeer device;
+  SerialWire wire(loop, device);
+  auto opened = PtyBridge::open(loop, wire, {9600, 8, kOneStopBit, kNoParity},
+                                (scratch.path() / "flooded").string(), "Flooded");
+  ASSERT_TRUE(opened.bridge) << opened.error;
+  const int program = ::open((scratch.path() / "flooded").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(program, 0);
+  termios tio{};
+  ::tcgetattr(program, &tio);
+  ::cfmakeraw(&tio);
+  ::cfsetispeed(&tio, B9600);
+  ::cfsetospeed(&tio, B9600);
+  ::tcsetattr(program, TCSANOW, &tio);
+
+  const std::vector<std::uint8_t> junk(4096, 0x5A);
+  std::size_t written = 0;
+  std::size_t mostInFlight = 0;
+  constexpr Millis kFlood = 2000;  // ms of the loop's clock
+  for (Millis t = 0; t < kFlood; ++t) {
+    const ssize_t n = ::write(program, junk.data(), junk.size());
+    if (n > 0) written += static_cast<std::size_t>(n);
+    loop.runFor(1);
+    mostInFlight = std::max(mostInFlight, loop.deviceEventsQueued());
+  }
+  ::close(program);
+  // 9600 baud, 10 bits a character: 960 characters a second.
+  const std::size_t lineCarries = kFlood * 960 / 1000;
+  EXPECT_GT(written, 2 * lineCarries) << "the program did flood the line";
+  EXPECT_LE(device.received, lineCarries + 64) << "one burst at most beyond the line's rate";
+  EXPECT_GE(device.received, lineCarries / 2);
+  EXPECT_LE(mostInFlight, 8u) << "bytes wait in the terminal, not in the loop";
 }
 
 }  // namespace

@@ -124,6 +124,9 @@ TEST_F(TintraSimProgram, RejectsBadArgumentsWithOneLine) {
       {"--monitor", monitor, "--meter", meter},
       {"--monitor", monitor, "--meter", meter, "--meter-model", "CA-999"},
       {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--seed", "x"},
+      {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--seed", "4294967296"},
+      {"--monitor", monitor, "--meter", (directory / "." / "monitor").string(), "--meter-model",
+       "K-10"},
       {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--fault", "meter:melt"},
       {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--fault", "panel:late"},
       {"--monitor", monitor, "--meter", meter, "--meter-model", "K-10", "--fault", "meter:late@"},
@@ -158,6 +161,16 @@ TEST_F(TintraSimProgram, WillNotReplaceAFileWithItsLink) {
   std::stringstream kept;
   kept << std::ifstream(monitor).rdbuf();
   EXPECT_EQ(kept.str(), "precious");
+
+  // Nor a link of the user's own.
+  const fs::path meter = directory / "meter";
+  fs::create_symlink(monitor, meter);
+  SimulatorProcess again(TINTRA_SIM_PATH, directory,
+                         {"--monitor", (directory / "other").string(), "--meter", meter.string(),
+                          "--meter-model", "CA-210"});
+  EXPECT_EQ(again.exitStatus(), 1);
+  EXPECT_NE(again.err().find("a symbolic link is already there"), std::string::npos) << again.err();
+  EXPECT_EQ(fs::read_symlink(meter), monitor);
 }
 
 }  // namespace
