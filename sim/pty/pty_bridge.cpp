@@ -177,8 +177,9 @@ void PtyBridge::followLineSettings() {
 // and waits, as on a real line, instead of piling bytes up in flight.
 void PtyBridge::pumpToDevice() {
   const double characterTime = std::max(wire_.transmissionTime(1), 1e-3);
-  lineCredit_ = std::min(
-      kLineBurst, lineCredit_ + static_cast<double>(loop_.now() - lastTakenAt_) / characterTime);
+  // A line idle since the start carries a first command whole, however soon it comes.
+  const double gained = static_cast<double>(loop_.now() - lastTakenAt_) / characterTime;
+  lineCredit_ = lastTakenAt_ < 0 ? kLineBurst : std::min(kLineBurst, lineCredit_ + gained);
   lastTakenAt_ = loop_.now();
   const auto carried = static_cast<std::size_t>(lineCredit_);
   if (carried == 0) return;

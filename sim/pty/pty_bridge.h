@@ -68,7 +68,7 @@ class PtyBridge {
   int terminal_ = -1;    // held open so the controlling side never reads a hang-up
   std::string terminalPath_;
   Bytes toProgram_;          // sent by the device, not yet taken by the terminal (bounded)
-  Millis lastTakenAt_ = 0;   // when the line's credit was last brought up to date
+  Millis lastTakenAt_ = -1;  // when the line's credit was last brought up to date; -1 never
   double lineCredit_ = 0.0;  // characters the line may carry now
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
