@@ -1,7 +1,5 @@
 #include "cli/graph_command.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QSize>
 #include <fstream>
 #include <memory>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "cli/number_arguments.h"
+#include "cli/offscreen_application.h"
 #include "color/color_space.h"
 #include "graphs/cgraph.h"
 #include "graphs/chart_geometry.h"
@@ -146,17 +145,6 @@ std::optional<std::string> readPoints(const std::string& file, GraphMode mode, P
   return std::nullopt;
 }
 
-// The renderer needs fonts, never a display: without a platform named by the caller it draws
-// offscreen.
-std::unique_ptr<QGuiApplication> guiApplication() {
-  if (QCoreApplication::instance()) return nullptr;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tintra-cli";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 }  // namespace
 
 int RunGraphCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
@@ -174,7 +162,7 @@ int RunGraphCommand(std::span<const std::string_view> args, std::ostream& out, s
     err << "tintra-cli graph: " << *problem << '\n';
     return 2;
   }
-  const auto app = guiApplication();
+  const auto app = OffscreenGuiApplication();
   CGraph graph(0);
   const QSize size = options.size.value_or(defaultSize(*options.mode));
   graph.setClientSize(size.width(), size.height());

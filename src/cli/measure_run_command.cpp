@@ -1,5 +1,7 @@
 #include "cli/measure_run_command.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,9 +10,11 @@
 #include "cli/bench_session.h"
 #include "cli/color_space_list.h"
 #include "cli/json_writer.h"
+#include "cli/offscreen_application.h"
 #include "cli/progress_line.h"
 #include "color/color_space.h"
 #include "color/gamma_fit.h"
+#include "graphs/graph_image.h"
 #include "measurement/measure_ids.h"
 #include "measurement/measurement_run.h"
 #include "platform/device_text.h"
@@ -22,12 +26,14 @@ using namespace measure;
 
 constexpr const char* kUsage =
     "Usage: tintra-cli measure-run [--gamma] [--color] [--cct] [--spaces NAME,NAME,...] [--json]\n"
-    "                              CONNECTION\n"
+    "                              [--graph-dir DIR] CONNECTION\n"
     "Connects and runs a measurement as the Measure page's \"Measure\" does: the gamma, colour\n"
     "and colour-temperature passes chosen (all three when none is named), over the colour spaces\n"
     "named (Native, BT.709, SMPTE-C, EBU, NTSC, D-Cinema, BT.2020) or, without --spaces, as the\n"
     "monitor stands. Prints the result rows of each colour space and the fitted gamma, or with\n"
-    "--json one JSON document with the readings too. A progress line goes to stderr. Exit\n"
+    "--json one JSON document with the readings too. --graph-dir saves the graphs of each\n"
+    "colour space there as PNG files (SPACE-gamma.png, SPACE-gamma-normalised.png, SPACE-xy.png,\n"
+    "SPACE-uv.png, the views that have points). A progress line goes to stderr. Exit\n"
     "status 0 when the run completes, 1 when it cannot start or a device fault stops it, 2 for\n"
     "bad arguments.\n";
 
@@ -39,6 +45,19 @@ struct Options {
   unsigned targets = 0;
   std::vector<int> spaces;  // empty: no "Color Space"
   bool json = false;
+  std::optional<std::filesystem::path> graphDir;
+};
+
+// The graph views saved per colour space, by the graph selector's item, with their file names.
+struct SavedView {
+  GraphMode mode;
+  const char* suffix;
+};
+constexpr SavedView kSavedViews[] = {
+    {GraphMode::GammaLv, "-gamma.png"},
+    {GraphMode::GammaNormalized, "-gamma-normalised.png"},
+    {GraphMode::CieXy, "-xy.png"},
+    {GraphMode::CieUv, "-uv.png"},
 };
 
 std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
@@ -54,6 +73,9 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
       options.targets |= kColorTemperatureTarget;
     } else if (name == "--json") {
       options.json = true;
+    } else if (name == "--graph-dir") {
+      if (i + 1 == args.size()) return std::string("--graph-dir needs a value");
+      options.graphDir = std::filesystem::path(args[++i]);
     } else if (name == "--spaces") {
       if (i + 1 == args.size()) return std::string("--spaces needs a value");
       if (auto problem = ParseColorSpaceList(args[++i], options.spaces)) return problem;
@@ -62,6 +84,12 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
     }
   }
   if (options.targets == 0) options.targets = kGammaTarget | kColorTarget | kColorTemperatureTarget;
+  if (options.graphDir) {
+    std::error_code error;
+    std::filesystem::create_directories(*options.graphDir, error);
+    if (!std::filesystem::is_directory(*options.graphDir, error))
+      return "--graph-dir: cannot make the folder '" + options.graphDir->string() + "'";
+  }
   return CheckConnectionOptions(options.connection);
 }
 
@@ -124,6 +152,7 @@ class MeasureRun {
     } else {
       writeText();
     }
+    if (options_.graphDir && !saveGraphs()) return 1;
     if (run.lastEnd() == RunEnd::Completed) return 0;
     err_ << "tintra-cli measure-run: " << LastSystemLine(s_.window) << '\n';
     return 1;
@@ -182,6 +211,26 @@ class MeasureRun {
     return fit ? std::optional(fit->gamma) : std::nullopt;
   }
 
+  // Each view of each run colour space that has points, chosen on the page as the operator would.
+  bool saveGraphs() {
+    auto& views = page().controls().get<ComboBox>(kGraphMode);
+    const CGraph& graph = page().graph();
+    for (int space : runSpaces()) {
+      showSpace(space);
+      for (const SavedView& view : kSavedViews) {
+        const bool chart = view.mode == GraphMode::CieXy || view.mode == GraphMode::CieUv;
+        if ((chart ? graph.chartPointCount(space) : graph.gammaPointCount(space)) == 0) continue;
+        views.select(static_cast<int>(view.mode));
+        const auto file = *options_.graphDir / (std::string(spaceName(space)) + view.suffix);
+        if (!SaveGraphImage(graph, file)) {
+          err_ << "tintra-cli measure-run: cannot write " << file.string() << '\n';
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
   void writeText() {
     for (int space : runSpaces()) {
       const ListView& list = showSpace(space);
@@ -190,6 +239,11 @@ class MeasureRun {
         std::string label = list.itemText(row, 0);
         label.resize(10, ' ');
         out_ << "  " << label << list.itemText(row, 1) << '\n';
+      }
+      if (const auto gamma = fittedGamma(space)) {
+        char text[48];
+        std::snprintf(text, sizeof text, "  Fitted gamma: %.5f\n", *gamma);
+        out_ << text;
       }
     }
     const auto& c = page().controls();
@@ -296,6 +350,8 @@ int RunMeasureRunCommand(std::span<const std::string_view> args, std::ostream& o
     err << "tintra-cli measure-run: " << PrintableText(*problem) << '\n';
     return 2;
   }
+  // The graphs are drawn with Qt, which wants its application object for the fonts.
+  const auto application = options.graphDir ? OffscreenGuiApplication() : nullptr;
   ProgressLine progress(err, errIsTerminal);
   return RunConnected(
       options.connection, "measure-run", out, err, [](CTintraDlg&) {},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "cli/measure_command.h"
+#include "support/temp_directory.h"
 
 namespace tintra::cli {
 namespace {
@@ -79,6 +81,7 @@ TEST(MeasureRunCommand, TextShowsThePageRowsAndTheFittedGammaWithProgressOnStder
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.rfind("Native\n  Gamma     г= ", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("\n  Cyan      x:0."), std::string::npos);
+  EXPECT_NE(run.out.find("\n  Fitted gamma: 2."), std::string::npos);
   EXPECT_NE(run.out.find("\nMeasured Gamma: 2."), std::string::npos);
   EXPECT_NE(run.out.find("\nGamma Offset: 8\n"), std::string::npos);
   EXPECT_EQ(run.err.rfind("measure-run: gamma Native 1/26   3%\n", 0), 0u) << run.err;
@@ -112,6 +115,34 @@ TEST(MeasureRunCommand, DeviceFaultStopsTheRunWithStatusOne) {
   }
 }
 
+TEST(MeasureRunCommand, GraphDirHoldsTheViewsOfEachColorSpaceWithTheRunsPoints) {
+  const TempDirectory scratch;
+  const auto dir = scratch.path() / "graphs";
+  const Outcome run = measureRun({"--simulate", "--gamma", "--color", "--spaces", "Native,EBU",
+                                  "--graph-dir", dir.string(), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* space : {"Native", "EBU"}) {
+    for (const char* view : {"-gamma.png", "-gamma-normalised.png", "-xy.png", "-uv.png"}) {
+      const auto file = dir / (std::string(space) + view);
+      EXPECT_FALSE(QImage(QString::fromStdString(file.string())).isNull()) << file;
+    }
+  }
+  // Each colour patch measured on EBU is a dark dot at its place on the xy chart.
+  const QImage chart(QString::fromStdString((dir / "EBU-xy.png").string()));
+  ASSERT_EQ(chart.size(), QSize(482, 531));
+  int dots = 0;
+  for (const auto& value : parsed(run.out)["readings"].toArray()) {
+    const QJsonObject reading = value.toObject();
+    if (reading["pass"].toString() != "color" || reading["colorSpace"].toString() != "EBU")
+      continue;
+    const int column = static_cast<int>(39 + 537.5 * reading["x"].toDouble());
+    const int row = static_cast<int>(491 - 4840.0 / 9 * reading["y"].toDouble());
+    EXPECT_LT(qGray(chart.pixel(column, row)), 60) << reading["row"].toString().toStdString();
+    ++dots;
+  }
+  EXPECT_EQ(dots, 9);
+}
+
 TEST(MeasureRunCommand, BadArgumentsExitTwo) {
   struct Case {
     std::vector<std::string> args;
@@ -126,6 +157,8 @@ TEST(MeasureRunCommand, BadArgumentsExitTwo) {
       {{"--fault", "meter:silence", "--monitor", "/dev/null", "--meter-model", "JETI"},
        "--fault needs --simulate: faults are switched on in the simulated devices"},
       {{"--simulate", "--loud"}, "unknown option '--loud'"},
+      {{"--simulate", "--graph-dir", "/proc/version/graphs"},
+       "--graph-dir: cannot make the folder '/proc/version/graphs'"},
       {{}, "--meter-model is required"},
   };
   for (const Case& c : cases) {
