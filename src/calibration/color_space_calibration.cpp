@@ -177,7 +177,7 @@ std::optional<TimerRequest> ColorSpaceRun::setUpNode() {
     const int red = NodeCode(step_.red), green = NodeCode(step_.green), blue = NodeCode(step_.blue);
     log("Change CS Level " + std::to_string(kCodeMax));
     showEntry(step_.standard, red, green, blue);
-    char text[48];
+    char text[64];  // room for three ints of any value
     std::snprintf(text, sizeof text, "Current Color(%d,%d,%d)", red, green, blue);
     log(text);
     drawPatch(s_.previousNodeGains);

@@ -217,6 +217,21 @@ std::optional<std::string> CheckConnectionOptions(ConnectionOptions& options) {
   return std::nullopt;
 }
 
+std::optional<int> AnswerHelpOrBadArguments(
+    std::span<const std::string_view> args, std::string_view command, std::string_view usage,
+    const std::function<std::optional<std::string>()>& parse, std::ostream& out,
+    std::ostream& err) {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    out << usage << kConnectionUsage;
+    return 0;
+  }
+  if (auto problem = parse()) {
+    err << "tintra-cli " << command << ": " << PrintableText(*problem) << '\n';
+    return 2;
+  }
+  return std::nullopt;
+}
+
 std::string LastSystemLine(const CTintraDlg& window) {
   const std::string& log = window.log().text();
   std::size_t found = log.rfind("SYS:");

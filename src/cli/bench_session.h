@@ -50,6 +50,13 @@ TakenOption TakeConnectionOption(std::span<const std::string_view> args, std::si
 // first that is not right. Fills in the simulated defaults.
 std::optional<std::string> CheckConnectionOptions(ConnectionOptions& options);
 
+// How every connected command begins: "--help" prints its usage with the connection's, and
+// arguments `parse` refuses give one line on `err`. The status to exit with now (0 or 2), or none
+// when the command should go on and run.
+std::optional<int> AnswerHelpOrBadArguments(
+    std::span<const std::string_view> args, std::string_view command, std::string_view usage,
+    const std::function<std::optional<std::string>()>& parse, std::ostream& out, std::ostream& err);
+
 // The newest "SYS:" line of the window's log: why a run did not start or why it ended.
 std::string LastSystemLine(const CTintraDlg& window);
 

@@ -398,15 +398,10 @@ class CalibrateRun {
 
 int RunCalibrateCommand(std::span<const std::string_view> args, std::ostream& out,
                         std::ostream& err, bool errIsTerminal) {
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    out << kUsage << kConnectionUsage;
-    return 0;
-  }
   Options options;
-  if (auto problem = parse(args, options)) {
-    err << "tintra-cli calibrate: " << PrintableText(*problem) << '\n';
-    return 2;
-  }
+  if (auto status = AnswerHelpOrBadArguments(
+          args, "calibrate", kUsage, [&] { return parse(args, options); }, out, err))
+    return *status;
   ProgressLine progress(err, errIsTerminal);
   return RunConnected(
       options.connection, "calibrate", out, err,

@@ -99,15 +99,10 @@ int copy(const Options& options, Session& s, std::ostream& out, std::ostream& er
 
 int RunCopyDataCommand(std::span<const std::string_view> args, std::ostream& out,
                        std::ostream& err) {
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    out << kUsage << kConnectionUsage;
-    return 0;
-  }
   Options options;
-  if (auto problem = parse(args, options)) {
-    err << "tintra-cli copy-data: " << PrintableText(*problem) << '\n';
-    return 2;
-  }
+  if (auto status = AnswerHelpOrBadArguments(
+          args, "copy-data", kUsage, [&] { return parse(args, options); }, out, err))
+    return *status;
   return RunConnected(
       options.connection, "copy-data", out, err, [](CTintraDlg&) {},
       [&](Session& session) { return copy(options, session, out, err); });

@@ -7,7 +7,6 @@
 #include "app/log_pane.h"
 #include "cli/bench_session.h"
 #include "cli/number_arguments.h"
-#include "platform/device_text.h"
 
 namespace tintra::cli {
 namespace {
@@ -63,15 +62,10 @@ int measure(const Options& options, Session& session, int& readings, std::ostrea
 
 int RunMeasureCommand(std::span<const std::string_view> args, std::ostream& out,
                       std::ostream& err) {
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    out << kUsage << kConnectionUsage;
-    return 0;
-  }
   Options options;
-  if (auto problem = parse(args, options)) {
-    err << "tintra-cli measure: " << PrintableText(*problem) << '\n';
-    return 2;
-  }
+  if (auto status = AnswerHelpOrBadArguments(
+          args, "measure", kUsage, [&] { return parse(args, options); }, out, err))
+    return *status;
   int readings = 0;
   auto prepare = [&readings, &out](CTintraDlg& window) {
     window.controls().get<Edit>(main_window::kLog).observe([&window, &out](Change change) {

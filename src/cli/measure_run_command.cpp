@@ -17,7 +17,6 @@
 #include "graphs/graph_image.h"
 #include "measurement/measure_ids.h"
 #include "measurement/measurement_run.h"
-#include "platform/device_text.h"
 
 namespace tintra::cli {
 namespace {
@@ -341,15 +340,10 @@ class MeasureRun {
 
 int RunMeasureRunCommand(std::span<const std::string_view> args, std::ostream& out,
                          std::ostream& err, bool errIsTerminal) {
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    out << kUsage << kConnectionUsage;
-    return 0;
-  }
   Options options;
-  if (auto problem = parse(args, options)) {
-    err << "tintra-cli measure-run: " << PrintableText(*problem) << '\n';
-    return 2;
-  }
+  if (auto status = AnswerHelpOrBadArguments(
+          args, "measure-run", kUsage, [&] { return parse(args, options); }, out, err))
+    return *status;
   // The graphs are drawn with Qt, which wants its application object for the fonts.
   const auto application = options.graphDir ? OffscreenGuiApplication() : nullptr;
   ProgressLine progress(err, errIsTerminal);
