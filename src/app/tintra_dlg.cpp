@@ -142,8 +142,7 @@ void CTintraDlg::createPages() {
       env_.jeti,
       env_.spyder,
       [this](int red, int green, int blue) {
-        send(MonitorCommand::DrawPattern,
-             static_cast<std::uint32_t>(red | (green << 8) | (blue << 16)), 0);
+        send(MonitorCommand::DrawPattern, PackRgb(red, green, blue), 0);
       },
       setup_->controls().get<ComboBox>(setup::kCalFile),
       controls_.get<ListView>(kMeasuredData),
