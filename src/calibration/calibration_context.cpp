@@ -1,7 +1,6 @@
 #include "calibration/calibration_context.h"
 
-#include <cstdio>
-
+#include "calibration/run_progress.h"
 #include "monitor/monitor_commands.h"
 #include "platform/controls.h"
 #include "settings/calibration_ids.h"
@@ -26,12 +25,7 @@ void CalibrationContext::killTimers(int first, int last) const {
 }
 
 void CalibrationContext::showProgress() const {
-  auto& bar = page.controls().get<ProgressBar>(calib::kProgress);
-  bar.setPosition(ProgressCount);
-  const int total = ProgressTotal > 0 ? ProgressTotal : 1;
-  char text[16];
-  std::snprintf(text, sizeof text, "%3d%%", bar.position() * 100 / total);
-  page.setProgressText(text);
+  ShowRunProgress(page, ProgressCount, ProgressTotal);
 }
 
 void CalibrationContext::showReady() const {
