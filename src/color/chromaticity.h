@@ -1,6 +1,8 @@
 // Conversions between CIE 1931 xy and the CIE 1960 / CIE 1976 uniform chromaticity scales.
 #pragma once
 
+#include <cmath>
+
 #include "color/colorimetric_data.h"
 
 namespace tintra {
@@ -21,6 +23,14 @@ constexpr UcsCoordinates ChromaticityToUcs(double x, double y) {
 
 constexpr UcsCoordinates ChromaticityToUcs(Chromaticity c) {
   return ChromaticityToUcs(c.x, c.y);
+}
+
+// Δuv between two chromaticities: their distance in the CIE 1960 uv plane (how far a grey's tint
+// lies from its target white, in the unit the operator knows from the locus Δuv).
+inline double UvDistance(Chromaticity first, Chromaticity second) {
+  const UcsCoordinates a = ChromaticityToUcs(first);
+  const UcsCoordinates b = ChromaticityToUcs(second);
+  return std::hypot(a.u - b.u, a.v - b.v);
 }
 
 }  // namespace tintra
