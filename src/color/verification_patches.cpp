@@ -1,0 +1,118 @@
+// The patches a verification shows: greyscale, primaries and secondaries, and the colour checker.
+#include "color/verification_patches.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tintra {
+namespace {
+
+struct NamedCode {
+  std::string_view name;
+  int red, green, blue;  // BT.709 / sRGB code values 0…255
+};
+
+// The classic 24-patch colour checker as its maker publishes it in sRGB 8-bit code values, row
+// by row from the top left.
+constexpr std::array<NamedCode, 24> kColorChecker{{
+    {"Dark skin", 115, 82, 68},   {"Light skin", 194, 150, 130},  {"Blue sky", 98, 122, 157},
+    {"Foliage", 87, 108, 67},     {"Blue flower", 133, 128, 177}, {"Bluish green", 103, 189, 170},
+    {"Orange", 214, 126, 44},     {"Purplish blue", 80, 91, 166}, {"Moderate red", 193, 90, 99},
+    {"Purple", 94, 60, 108},      {"Yellow green", 157, 188, 64}, {"Orange yellow", 224, 163, 46},
+    {"Blue", 56, 61, 150},        {"Green", 70, 148, 73},         {"Red", 175, 54, 60},
+    {"Yellow", 231, 199, 31},     {"Magenta", 187, 86, 149},      {"Cyan", 8, 133, 161},
+    {"White 9.5", 243, 243, 242}, {"Neutral 8", 200, 200, 200},   {"Neutral 6.5", 160, 160, 160},
+    {"Neutral 5", 122, 122, 121}, {"Neutral 3.5", 85, 85, 85},    {"Black 2", 52, 52, 52},
+}};
+
+constexpr std::array<std::string_view, 11> kGreyNames{
+    "Grey 0%",  "Grey 10%", "Grey 20%", "Grey 30%", "Grey 40%", "Grey 50%",
+    "Grey 60%", "Grey 70%", "Grey 80%", "Grey 90%", "Grey 100%"};
+
+// Primaries and secondaries: which channels are on.
+struct ChannelMix {
+  std::string_view full;
+  std::string_view reduced;
+  bool red, green, blue;
+};
+constexpr std::array<ChannelMix, 6> kPrimaries{{
+    {"Red 100%", "Red 75%", true, false, false},
+    {"Green 100%", "Green 75%", false, true, false},
+    {"Blue 100%", "Blue 75%", false, false, true},
+    {"Cyan 100%", "Cyan 75%", false, true, true},
+    {"Magenta 100%", "Magenta 75%", true, false, true},
+    {"Yellow 100%", "Yellow 75%", true, true, false},
+}};
+
+constexpr int kFullCode = 255;
+constexpr int kReducedCode = 191;  // 75 % of full drive, rounded
+
+int roundedCode(double fraction) {
+  return static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * kFullCode));
+}
+
+using Vector3 = std::array<double, 3>;
+
+Vector3 times(const Matrix3& m, const Vector3& v) {
+  Vector3 out{};
+  for (std::size_t row = 0; row < 3; ++row) {
+    out[row] = m[row][0] * v[0] + m[row][1] * v[1] + m[row][2] * v[2];
+  }
+  return out;
+}
+
+// The inverse by cofactors; the standards' matrices are far from singular.
+Matrix3 inverse(const Matrix3& m) {
+  Matrix3 c{};
+  for (std::size_t r = 0; r < 3; ++r) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::size_t r1 = (r + 1) % 3, r2 = (r + 2) % 3, k1 = (k + 1) % 3, k2 = (k + 2) % 3;
+      c[k][r] = m[r1][k1] * m[r2][k2] - m[r1][k2] * m[r2][k1];  // transposed: the adjugate
+    }
+  }
+  const double determinant = m[0][0] * c[0][0] + m[0][1] * c[1][0] + m[0][2] * c[2][0];
+  for (auto& row : c) {
+    for (double& value : row) value /= determinant;
+  }
+  return c;
+}
+
+// A BT.709 code triple re-encoded for `standard`: decode with BT.709's exponent, BT.709 RGB →
+// XYZ → the standard's RGB, encode with the standard's exponent.
+VerificationPatch convertedChecker(const NamedCode& patch, ColorStandard standard) {
+  const double sourceExponent = TransferExponent(ColorStandard::Bt709);
+  const Vector3 linear{std::pow(patch.red / 255.0, sourceExponent),
+                       std::pow(patch.green / 255.0, sourceExponent),
+                       std::pow(patch.blue / 255.0, sourceExponent)};
+  const Vector3 xyz = times(StandardMatrix(ColorStandard::Bt709), linear);
+  const Vector3 target = times(inverse(StandardMatrix(standard)), xyz);
+  const double encoding = 1.0 / TransferExponent(standard);
+  const auto encode = [encoding](double value) {
+    return roundedCode(std::pow(std::max(value, 0.0), encoding));
+  };
+  return {patch.name, PatchGroup::ColorChecker, encode(target[0]), encode(target[1]),
+          encode(target[2])};
+}
+
+}  // namespace
+
+std::vector<VerificationPatch> VerificationPatches(ColorStandard standard) {
+  std::vector<VerificationPatch> patches;
+  for (int step = 0; step < static_cast<int>(kGreyNames.size()); ++step) {
+    const int code = roundedCode(step / 10.0);
+    patches.push_back({kGreyNames[step], PatchGroup::Greyscale, code, code, code, step * 10});
+  }
+  for (const int level : {kFullCode, kReducedCode}) {
+    for (const ChannelMix& mix : kPrimaries) {
+      patches.push_back({level == kFullCode ? mix.full : mix.reduced, PatchGroup::Primary,
+                         mix.red ? level : 0, mix.green ? level : 0, mix.blue ? level : 0});
+    }
+  }
+  for (const NamedCode& patch : kColorChecker) {
+    patches.push_back(convertedChecker(patch, standard));
+  }
+  return patches;
+}
+
+}  // namespace tintra
