@@ -29,6 +29,9 @@ TEST(ReaderCorpus, CalibrationFiles) {
 TEST(ReaderCorpus, TargetFiles) {
   replay("targets", CheckTargetFileReader);
 }
+TEST(ReaderCorpus, CubeFiles) {
+  replay("cube", CheckCubeFileReader);
+}
 
 }  // namespace
 }  // namespace tintra

@@ -1,9 +1,11 @@
 #include "files/reader_properties.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "files/calibration_file_reader.h"
 #include "files/calibration_file_writer.h"
+#include "files/cube_file_reader.h"
 #include "files/text_lines.h"
 #include "files/white_target_file.h"
 
@@ -48,6 +50,31 @@ std::string CheckTargetFileReader(std::string_view bytes) {
   if (!std::equal(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(saved),
                   again.rows->begin(), again.rows->end()))
     return "the saved rows read back differently";
+  return "";
+}
+
+std::string CheckCubeFileReader(std::string_view bytes) {
+  const CubeFileRead read = ReadCubeFile(bytes);
+  if (!read.table) return read.problem.empty() ? "refused without a reason" : "";
+  if (!read.problem.empty()) return "accepted with a problem: " + read.problem;
+  const Lut3d& table = *read.table;
+  if (table.size < kCubeMinSize || table.size > kCubeMaxSize) return "a size out of range";
+  const auto size = static_cast<std::size_t>(table.size);
+  if (table.entries.size() != size * size * size) return "an entry count other than size³";
+  for (const Rgb& entry : table.entries) {
+    for (double value : entry) {
+      if (!std::isfinite(value)) return "an entry that is not finite";
+    }
+  }
+  for (std::size_t c = 0; c < 3; ++c) {
+    if (!(table.domainMin[c] < table.domainMax[c]) ||
+        !std::isfinite(table.domainMax[c] - table.domainMin[c]))
+      return "an empty or unbounded domain";
+  }
+  // The darkest and brightest corners of the domain are the first and the last node.
+  if (ApplyTetrahedral(table, table.domainMin) != table.entries.front() ||
+      ApplyTetrahedral(table, table.domainMax) != table.entries.back())
+    return "the interpolation misses a corner node";
   return "";
 }
 

@@ -12,5 +12,8 @@ namespace tintra {
 std::string CheckCalibrationFileReader(std::string_view bytes);
 // A refused target file says why; an accepted one has 1 to 32 rows that save and load back.
 std::string CheckTargetFileReader(std::string_view bytes);
+// A refused 3D LUT says why; an accepted one holds size³ finite entries over a domain of positive
+// width, and its interpolation gives back its corner nodes.
+std::string CheckCubeFileReader(std::string_view bytes);
 
 }  // namespace tintra
