@@ -66,6 +66,7 @@ bool CTintraDlg::PreTranslateMessage(int group, int value) {
     case kMeasureGroup:
       if (value == measure::kStartOrStopCommand) measurement_->StartOrStopMeasurement();
       if (value == measure::kPositionCommand) measurement_->AdvanceProbePosition();
+      if (value == measure::kReportCommand) SaveMeasurementReport();
       return true;
     case kCalibrationGroup:
       switch (value) {

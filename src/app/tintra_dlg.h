@@ -25,6 +25,7 @@
 #include "calibration/gamma_calibration.h"
 #include "calibration/gamma_remeasurement.h"
 #include "calibration/white_targets.h"
+#include "files/report.h"
 #include "graphs/probe_indicator.h"
 #include "measurement/measure_page.h"
 #include "measurement/measurement_run.h"
@@ -99,6 +100,12 @@ class CTintraDlg : private CalibrationHost {
   void RegisterStep(int operationCode, std::function<void()> step);
   // The Calibration page's "Calibrate"/"Stop": true when a run was started.
   bool StartOrStopCalibration();
+
+  // The Measure page's "Save as..": the report of the results, saved where the operator says.
+  void SaveMeasurementReport();
+  // A block of the measurement report, written after the Measure page's colour spaces and
+  // before the white gains, in the order added.
+  void AddReportBlock(std::unique_ptr<ReportBlock> block);
 
   // Commands posted by the pages and dialogs; true when handled here.
   bool PreTranslateMessage(int group, int value);
@@ -187,6 +194,8 @@ class CTintraDlg : private CalibrationHost {
   void createPages();
   void buildWhiteTargets();
   void showColorSpaceEntry(int standard);
+  void createReportBlocks();
+  Report measurementReport();
   void created(ModelessDialog& dialog);
   ModelessDialog& savePromptDialog();
   ModelessDialog& failureNoticeDialog();
@@ -253,6 +262,9 @@ class CTintraDlg : private CalibrationHost {
   int lastManualRow_ = -1;
   int shownPage_ = -1;
   int agingLineCount_ = 0;  // lines recorded in this aging run, kept or not
+  // The report's blocks: the Measure page's results and those added, then the white gains.
+  std::vector<std::unique_ptr<ReportBlock>> reportBlocks_;
+  std::unique_ptr<ReportBlock> whiteGainReportBlock_;
   std::optional<ModelessDialog> about_;
   std::optional<ModelessDialog> savePrompt_;
   std::optional<ModelessDialog> failureNotice_;

@@ -183,10 +183,16 @@ void CMeasure::ShowResultRow(int slot, const ColorReading& reading) {
   const int row = rowOfSlot(slot);
   list.setItemText(row, 1, text);
   texts[static_cast<std::size_t>(slot)] = text;
+  measuredColorSpaces |= static_cast<std::uint8_t>(1u << currentColorSpace);
+  measuredKinds |= static_cast<std::uint8_t>(slot == 0   ? kGammaTarget
+                                             : slot <= 8 ? kColorTarget
+                                                         : kColorTemperatureTarget);
 }
 
 void CMeasure::ClearResults() {
   for (auto& texts : resultTexts) texts.fill(" ");
+  measuredColorSpaces = 0;
+  measuredKinds = 0;
   RefreshResultList();
   graph().ClearData();
   graph().Paint();

@@ -39,6 +39,10 @@ class CMeasure {
   int currentColorSpace = 0;
   std::array<std::array<std::string, 25>, 7> resultTexts;
   int measurementTotal = 0;
+  // What the last run put in the results (the report writes these): bit n for colour space n,
+  // and the kinds kGammaTarget, kColorTarget and kColorTemperatureTarget. "Clear" empties both.
+  std::uint8_t measuredColorSpaces = 0;
+  std::uint8_t measuredKinds = 0;
 
  private:
   void createControls();
