@@ -14,6 +14,7 @@
 #include "cli/progress_line.h"
 #include "color/color_space.h"
 #include "color/gamma_fit.h"
+#include "files/save_report.h"
 #include "graphs/graph_image.h"
 #include "measurement/measure_ids.h"
 #include "measurement/measurement_run.h"
@@ -25,16 +26,18 @@ using namespace measure;
 
 constexpr const char* kUsage =
     "Usage: tintra-cli measure-run [--gamma] [--color] [--cct] [--spaces NAME,NAME,...] [--json]\n"
-    "                              [--graph-dir DIR] CONNECTION\n"
+    "                              [--graph-dir DIR] [--report FILE] CONNECTION\n"
     "Connects and runs a measurement as the Measure page's \"Measure\" does: the gamma, colour\n"
     "and colour-temperature passes chosen (all three when none is named), over the colour spaces\n"
     "named (Native, BT.709, SMPTE-C, EBU, NTSC, D-Cinema, BT.2020) or, without --spaces, as the\n"
     "monitor stands. Prints the result rows of each colour space and the fitted gamma, or with\n"
     "--json one JSON document with the readings too. --graph-dir saves the graphs of each\n"
     "colour space there as PNG files (SPACE-gamma.png, SPACE-gamma-normalised.png, SPACE-xy.png,\n"
-    "SPACE-uv.png, the views that have points). A progress line goes to stderr. Exit\n"
-    "status 0 when the run completes, 1 when it cannot start or a device fault stops it, 2 for\n"
-    "bad arguments.\n";
+    "SPACE-uv.png, the views that have points). --report writes the Measure page's report to\n"
+    "FILE after the run, as its \"Save as..\" does: a workbook with the graphs when the name ends\n"
+    "in .xlsx, tab-separated text when it ends in .txt; a file already there is replaced. A\n"
+    "progress line goes to stderr. Exit status 0 when the run completes, 1 when it cannot start,\n"
+    "a device fault stops it or the report cannot be written, 2 for bad arguments.\n";
 
 constexpr Millis kFirstReadingLimit = 30'000;
 constexpr Millis kRunLimit = 6 * 3600 * 1000;  // far beyond the longest run over seven spaces
@@ -45,6 +48,7 @@ struct Options {
   std::vector<int> spaces;  // empty: no "Color Space"
   bool json = false;
   std::optional<std::filesystem::path> graphDir;
+  std::optional<std::filesystem::path> report;
 };
 
 // The graph views saved per colour space, by the graph selector's item, with their file names.
@@ -75,6 +79,11 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
     } else if (name == "--graph-dir") {
       if (i + 1 == args.size()) return std::string("--graph-dir needs a value");
       options.graphDir = std::filesystem::path(args[++i]);
+    } else if (name == "--report") {
+      if (i + 1 == args.size()) return std::string("--report needs a value");
+      options.report = std::filesystem::path(args[++i]);
+      if (!ReportFormatOf(*options.report))
+        return "--report: the name must end in .xlsx (a workbook) or .txt (text)";
     } else if (name == "--spaces") {
       if (i + 1 == args.size()) return std::string("--spaces needs a value");
       if (auto problem = ParseColorSpaceList(args[++i], options.spaces)) return problem;
@@ -152,6 +161,7 @@ class MeasureRun {
       writeText();
     }
     if (options_.graphDir && !saveGraphs()) return 1;
+    if (options_.report && !saveReport()) return 1;
     if (run.lastEnd() == RunEnd::Completed) return 0;
     err_ << "tintra-cli measure-run: " << LastSystemLine(s_.window) << '\n';
     return 1;
@@ -228,6 +238,24 @@ class MeasureRun {
       }
     }
     return true;
+  }
+
+  // "Save as.." with the file named, as the operator would answer its dialog.
+  bool saveReport() {
+    const std::size_t asked = s_.prompts.fileRequests.size();
+    const std::size_t told = s_.prompts.messages.size();
+    s_.prompts.fileAnswers = {options_.report->string()};
+    page().controls().get<Button>(kSaveReport).click();
+    s_.loop.runFor(0);
+    s_.prompts.fileAnswers.clear();
+    if (s_.prompts.fileRequests.size() == asked) {
+      err_
+          << "tintra-cli measure-run: the report cannot be saved: \"Save as..\" is not available\n";
+      return false;
+    }
+    if (s_.prompts.messages.size() == told) return true;
+    err_ << "tintra-cli measure-run: " << s_.prompts.messages.back().text << '\n';
+    return false;
   }
 
   void writeText() {
@@ -345,7 +373,7 @@ int RunMeasureRunCommand(std::span<const std::string_view> args, std::ostream& o
           args, "measure-run", kUsage, [&] { return parse(args, options); }, out, err))
     return *status;
   // The graphs are drawn with Qt, which wants its application object for the fonts.
-  const auto application = options.graphDir ? OffscreenGuiApplication() : nullptr;
+  const auto application = options.graphDir || options.report ? OffscreenGuiApplication() : nullptr;
   ProgressLine progress(err, errIsTerminal);
   return RunConnected(
       options.connection, "measure-run", out, err, [](CTintraDlg&) {},

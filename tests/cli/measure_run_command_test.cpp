@@ -1,5 +1,6 @@
 #include "cli/measure_run_command.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "cli/measure_command.h"
+#include "platform/text_file.h"
 #include "support/temp_directory.h"
+#include "support/workbook_dump.h"
 
 namespace tintra::cli {
 namespace {
@@ -143,6 +146,43 @@ TEST(MeasureRunCommand, GraphDirHoldsTheViewsOfEachColorSpaceWithTheRunsPoints) 
   EXPECT_EQ(dots, 9);
 }
 
+// The report of "Save as..", written after the run; an earlier file is replaced.
+TEST(MeasureRunCommand, ReportIsWrittenAfterTheRunInTheFormatItsNameAsks) {
+  const TempDirectory scratch;
+  const auto text = scratch.path() / "run.txt";
+  WriteWholeFile(text, "an earlier report");
+  const Outcome textRun = measureRun({"--simulate", "--color", "--report", text.string()});
+  ASSERT_EQ(textRun.status, 0) << textRun.err;
+  const std::string bytes = ReadRegularFile(text, 1 << 20).bytes;
+  EXPECT_EQ(bytes.rfind("\r\n\tMonitor ID : ", 0), 0u) << bytes;
+  EXPECT_NE(bytes.find("\r\nMeasure data\r\n\r\nColorSpace : Native\r\nBlack\tx:"),
+            std::string::npos)
+      << bytes;
+
+  const auto workbook = scratch.path() / "run.xlsx";
+  const Outcome sheetRun = measureRun(
+      {"--simulate", "--color", "--spaces", "native,BT.2020", "--report", workbook.string()});
+  ASSERT_EQ(sheetRun.status, 0) << sheetRun.err;
+  const auto lines = DumpWorkbook(workbook);
+  EXPECT_THAT(lines, ::testing::Contains("merge B9:E9"));
+  EXPECT_THAT(lines, ::testing::Contains("merge B37:E37"));
+  EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("cell B37 '   BT.2020'")));
+  EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("cell B11 'Black'")));
+  EXPECT_EQ(CountFacts(lines, "picture"), 4);
+}
+
+TEST(MeasureRunCommand, ReportThatCannotBeWrittenExitsOneWithTheMessage) {
+  const TempDirectory scratch;
+  const auto path = scratch.path() / "missing" / "run.txt";
+  const Outcome run = measureRun({"--simulate", "--color", "--report", path.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("tintra-cli measure-run: The report could not be written to " +
+                         path.string()),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(path.parent_path()));
+}
+
 TEST(MeasureRunCommand, BadArgumentsExitTwo) {
   struct Case {
     std::vector<std::string> args;
@@ -159,6 +199,9 @@ TEST(MeasureRunCommand, BadArgumentsExitTwo) {
       {{"--simulate", "--loud"}, "unknown option '--loud'"},
       {{"--simulate", "--graph-dir", "/proc/version/graphs"},
        "--graph-dir: cannot make the folder '/proc/version/graphs'"},
+      {{"--simulate", "--report", "TX0042.csv"},
+       "--report: the name must end in .xlsx (a workbook) or .txt (text)"},
+      {{"--simulate", "--report"}, "--report needs a value"},
       {{}, "--meter-model is required"},
   };
   for (const Case& c : cases) {
