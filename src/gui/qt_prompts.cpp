@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include "gui/file_dialog_filter.h"
 
@@ -71,6 +72,14 @@ MessageAnswer answerOf(int clicked, MessageButtons buttons) {
   return MessageAnswer::Cancel;
 }
 
+// The extension a name filter such as "Save Report (*.txt)" stands for; empty for one that
+// takes every file.
+QString filterExtension(const QString& nameFilter) {
+  static const QRegularExpression pattern(QStringLiteral(R"(\(\*\.(\w+)[ )])"));
+  const auto match = pattern.match(nameFilter);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
+
 }  // namespace
 
 QtPrompts::~QtPrompts() {
@@ -84,7 +93,15 @@ std::optional<std::string> QtPrompts::askFileName(const FileDialogRequest& reque
   dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
   dialog.setNameFilters(qtNameFilters(request.filter));
-  dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+  const QString defaultSuffix = QString::fromStdString(request.defaultExtension);
+  dialog.setDefaultSuffix(defaultSuffix);
+  // As on the program's home system, a name typed without an extension takes the one of the
+  // file type the operator chose.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, defaultSuffix](const QString& filter) {
+                     const QString extension = filterExtension(filter);
+                     dialog.setDefaultSuffix(extension.isEmpty() ? defaultSuffix : extension);
+                   });
   dialog.setDirectory(QDir::current());
   if (!request.proposedName.empty())
     dialog.selectFile(QString::fromStdString(request.proposedName));

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -148,6 +149,29 @@ TEST(QtPrompts, FileDialogOffersTheNameFiltersAndAddsTheDefaultExtension) {
     } else {
       EXPECT_FALSE(answer);
     }
+  }
+}
+
+TEST(QtPrompts, TypedNameTakesTheExtensionOfTheChosenFileType) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const FileDialogRequest request{FileDialogRequest::Kind::Save, "TX0042", "xlsx",
+                                  "Save Report (*.xlsx)|*.xlsx|Save Report (*.txt)|*.txt||", true};
+  for (const int type : {0, 1}) {
+    QtPrompts prompts;
+    whenShown<QFileDialog>([&](QFileDialog& dialog) {
+      auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(types, nullptr);
+      // The operator picks the file type from the list.
+      types->setCurrentIndex(type);
+      Q_EMIT types->textActivated(types->currentText());
+      dialog.selectFile(dir.filePath(QStringLiteral("report")));
+      static_cast<QDialog&>(dialog).accept();
+    });
+    const auto answer = prompts.askFileName(request);
+    ASSERT_TRUE(answer);
+    const QString expected = dir.filePath(type == 0 ? "report.xlsx" : "report.txt");
+    EXPECT_EQ(*answer, expected.toStdString());
   }
 }
 

@@ -41,7 +41,7 @@ if [ "$with_gui" = ON ]; then
   expect_file usr/share/applications/tintra.desktop
   expect_file usr/share/icons/hicolor/256x256/apps/tintra.png
   depends=$(dpkg-deb --field "${deb[0]}" Depends)
-  for package in libqt6widgets6 libqt6multimedia6 qt6-qpa-plugins; do
+  for package in libqt6widgets6 libqt6multimedia6 qt6-qpa-plugins libxlsxwriter4; do
     [[ "$depends" == *"$package"* ]] || fail "Depends lacks $package: $depends"
   done
 fi
