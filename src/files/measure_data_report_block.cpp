@@ -2,7 +2,9 @@
 #include "files/measure_data_report_block.h"
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "graphs/graph_picture.h"
 

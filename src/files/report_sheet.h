@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct lxw_workbook;
 struct lxw_worksheet;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "files/report_sheet.h"
 #include "platform/text_file.h"

@@ -1,6 +1,8 @@
 // The white gains of the Calibration page in the text report.
 #include "files/white_gain_report_block.h"
 
+#include <string>
+
 #include "settings/calibration_ids.h"
 
 namespace tintra {
