@@ -56,6 +56,7 @@ enum OperationCode : int {
   kMeasureGamma = 1,
   kMeasureColor = 2,
   kMeasureColorTemperature = 3,
+  kVerify = 4,  // the verification run: ΔE2000 of a patch set against the colour-space targets
   kCalibrateColorTemperature = 10,
   kStartGammaCalibration = 11,
   kCalibrateGamma = 12,

@@ -67,6 +67,7 @@ bool CTintraDlg::PreTranslateMessage(int group, int value) {
       if (value == measure::kStartOrStopCommand) measurement_->StartOrStopMeasurement();
       if (value == measure::kPositionCommand) measurement_->AdvanceProbePosition();
       if (value == measure::kReportCommand) SaveMeasurementReport();
+      if (value == measure::kVerifyCommand) StartOrStopVerification();
       return true;
     case kCalibrationGroup:
       switch (value) {

@@ -159,6 +159,7 @@ void CTintraDlg::SetConnectedControls(bool connected) {
     setup_->LockConnectionControls(true);
     measurePage.control(measure::kMeasure).setEnabled(true);
     measurePage.control(measure::kPosition).setEnabled(true);
+    measurePage.control(measure::kVerifyButton).setEnabled(true);
     calib_->EnableOnConnect(true);
     SetControlsEnabled(true, 0);
     return;
@@ -168,6 +169,7 @@ void CTintraDlg::SetConnectedControls(bool connected) {
   setup_->LockConnectionControls(false);
   measurePage.control(measure::kMeasure).setEnabled(false);
   measurePage.control(measure::kPosition).setEnabled(false);
+  measurePage.control(measure::kVerifyButton).setEnabled(false);
   calib_->EnableOnConnect(false);
 }
 

@@ -74,9 +74,9 @@ void CTintraDlg::completionTick() {
     MonitorLink link = monitor();
     const auto monitorBytes = static_cast<int>(ReadMonitorReply(link).size());
     UpdateLamps(monitorBytes, collected.meterOk, false);
-    if (measurement_->EndRunIfDeviceSilent({meters_->state.meterPresent, lamps_.monitorLit(),
-                                            lamps_.meterLit(),
-                                            collected.status == Collected::Taken}))
+    const DeviceSigns signs{meters_->state.meterPresent, lamps_.monitorLit(), lamps_.meterLit(),
+                            collected.status == Collected::Taken};
+    if (measurement_->EndRunIfDeviceSilent(signs) || verification_->EndIfDeviceSilent(signs))
       return;
     if (collected.status == Collected::NotWanted) {
       setTimer(kRequestTimer, collected.requestDelay);

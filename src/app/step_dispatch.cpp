@@ -21,6 +21,7 @@ constexpr Row kRows[] = {
     {kMeasureGamma, kMeasureGamma},
     {kMeasureColor, kMeasureColor},
     {kMeasureColorTemperature, kMeasureColorTemperature},
+    {kVerify, kVerify},
     {INT_MIN, kBelowMeasurementCodes, true},
     {kCalibrateColorTemperature, kCalibrateColorTemperature},
     {kStartGammaCalibration, kStartGammaCalibration},

@@ -170,6 +170,7 @@ void CTintraDlg::createPages() {
   RegisterStep(kMeasureGamma, [this] { measurement_->GammaPassStep(); });
   RegisterStep(kMeasureColor, [this] { measurement_->ColorPassStep(); });
   RegisterStep(kMeasureColorTemperature, [this] { measurement_->ColorTemperaturePassStep(); });
+  createVerification();
 }
 
 void CTintraDlg::resetProcedureState() {

@@ -29,6 +29,7 @@
 #include "graphs/probe_indicator.h"
 #include "measurement/measure_page.h"
 #include "measurement/measurement_run.h"
+#include "measurement/verification_run.h"
 #include "meters/k10/kclmtr.h"
 #include "meters/meter_session.h"
 #include "monitor/eeprom_transfer.h"
@@ -100,6 +101,10 @@ class CTintraDlg : private CalibrationHost {
   void RegisterStep(int operationCode, std::function<void()> step);
   // The Calibration page's "Calibrate"/"Stop": true when a run was started.
   bool StartOrStopCalibration();
+  // The Measure page's "Verify"/"Stop": verifies the colour space shown in the page's "Color
+  // Space:" list (the Calibration page's choice while that shows Native), on the monitor or,
+  // when the operator picks a .cube file, through it. True when a run was started.
+  bool StartOrStopVerification();
 
   // The Measure page's "Save as..": the report of the results, saved where the operator says.
   void SaveMeasurementReport();
@@ -131,6 +136,7 @@ class CTintraDlg : private CalibrationHost {
   Ccalib& calibrationPage() { return *calib_; }
   CMeasure& measurePage() { return *measure_; }
   MeasurementRun& measurement() { return *measurement_; }
+  VerificationRun& verification() { return *verification_; }
   ProbeIndicator& probeIndicator() {
     return controls_.get<ProbeIndicator>(main_window::kProbePosition);
   }
@@ -212,6 +218,8 @@ class CTintraDlg : private CalibrationHost {
   void ShowColorSpaceTarget(int colorSpace) override;
   void StartMeasurementAfterCalibration(bool colorSpace) override;
   void registerMonitorProcedures();
+  void createVerification();
+  std::optional<ColorStandard> standardToVerify();
   bool startDataCopy();
   void dataCopyTick();
   void stopCalibration();
@@ -245,6 +253,7 @@ class CTintraDlg : private CalibrationHost {
   std::unique_ptr<MeterSession> meters_;
   std::unique_ptr<CMeasure> measure_;
   std::unique_ptr<MeasurementRun> measurement_;
+  std::unique_ptr<VerificationRun> verification_;
   std::unique_ptr<Ccalib> calib_;
   std::unique_ptr<Setup> setup_;
   WhiteTargets whiteTargets_;

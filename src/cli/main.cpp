@@ -14,6 +14,7 @@
 #include "cli/graph_command.h"
 #include "cli/measure_command.h"
 #include "cli/measure_run_command.h"
+#include "cli/verify_command.h"
 #include "cli/ports_command.h"
 #include "version.h"
 
@@ -29,6 +30,7 @@ constexpr const char* kUsage =
     "  graph        points on a gamma view or chromaticity chart as PNG (try: graph --help)\n"
     "  measure      connect, print the log and readings, disconnect (try: measure --help)\n"
     "  measure-run  a gamma, colour and colour-temperature run (try: measure-run --help)\n"
+    "  verify       ΔE2000 of a patch set, on the monitor or through a LUT (try: verify --help)\n"
     "  calibrate    white-point and gamma calibration (try: calibrate --help)\n"
     "  ports        the serial ports the program offers [--port PATH]...\n"
     "\n"
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
   if (command == "copy-data") return tintra::cli::RunCopyDataCommand(args, std::cout, std::cerr);
   if (command == "graph") return tintra::cli::RunGraphCommand(args, std::cout, std::cerr);
   if (command == "measure") return tintra::cli::RunMeasureCommand(args, std::cout, std::cerr);
+  if (command == "verify")
+    return tintra::cli::RunVerifyCommand(args, std::cout, std::cerr, ::isatty(STDERR_FILENO));
   if (command == "measure-run")
     return tintra::cli::RunMeasureRunCommand(args, std::cout, std::cerr, ::isatty(STDERR_FILENO));
   if (command == "ports") return tintra::cli::RunPortsCommand(args, std::cout, std::cerr);

@@ -23,6 +23,7 @@ enum Id : int {
   kGamut = 1027,
   kProgress = 1044,
   kProgressText = 1046,
+  kVerifyButton = 1098,  // starts or stops a verification
 };
 
 // "Native", "BT.709", … "BT.2020": bit n of the selection is colour space n.
@@ -47,6 +48,7 @@ inline constexpr int kMeasureGroup = 1;
 inline constexpr int kStartOrStopCommand = 1;
 inline constexpr int kPositionCommand = 2;
 inline constexpr int kReportCommand = 3;
+inline constexpr int kVerifyCommand = 4;
 
 // What a run logs.
 inline constexpr const char* kNoColorSpaceChosen = "Check the color spcae target first.";
@@ -64,6 +66,19 @@ inline constexpr const char* kStoppedMonitorSilent =
     "Measure stopped: the monitor does not answer.";
 inline constexpr const char* kStoppedMeterSilent =
     "Measure stopped: the colorimeter does not answer.";
+
+// What a verification asks and logs.
+inline constexpr const char* kVerifyThroughLutQuestion =
+    "Verify through a 3D LUT file (.cube)?\nNo verifies the colour space on the monitor.";
+inline constexpr const char* kVerifyCaption = "Verify";
+inline constexpr const char* kCubeFileFilter = "3D LUT (*.cube)|*.cube||";
+inline constexpr const char* kVerifyNoStandard =
+    "Verify: choose a colour space other than Native first.";
+inline constexpr const char* kVerifyStoppedByUser = "Verification stopped by user.";
+inline constexpr const char* kVerifyStoppedMonitorSilent =
+    "Verification stopped: the monitor does not answer.";
+inline constexpr const char* kVerifyStoppedMeterSilent =
+    "Verification stopped: the colorimeter does not answer.";
 
 // The probe marker's nine places, by probe position 0…8.
 inline constexpr std::array kProbePositionNames = {"Centor",       "Left Middle",   "Left Top",

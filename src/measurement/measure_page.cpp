@@ -13,7 +13,8 @@ constexpr int kTargetBoxes[] = {kGamma, kColor, kColorTemperature};
 constexpr unsigned kTargetBits[] = {kGammaTarget, kColorTarget, kColorTemperatureTarget};
 // Disabled and enabled with a run, besides "Measure" and the colour-space controls.
 constexpr int kRunLockedControls[] = {kPosition,         kGamma,      kColor,     kColorSpace,
-                                      kColorTemperature, kSaveReport, kGraphMode, kClear};
+                                      kColorTemperature, kSaveReport, kGraphMode, kClear,
+                                      kVerifyButton};
 
 }  // namespace
 
@@ -25,7 +26,8 @@ void CMeasure::OnInitDialog() {
   for (auto& texts : resultTexts) texts.fill(" ");
   RefreshResultList();
   controls_.get<ComboBox>(kGraphMode).setSelection(0);
-  for (int id : {kMeasure, kPosition, kColorSpaceChoice}) controls_.control(id).setEnabled(false);
+  for (int id : {kMeasure, kPosition, kVerifyButton, kColorSpaceChoice})
+    controls_.control(id).setEnabled(false);
   for (std::size_t n = 0; n < kColorSpaceBoxes.size(); ++n) {
     auto& box = controls_.get<Button>(kColorSpaceBoxes[n]);
     box.setChecked(n == 0);
@@ -48,6 +50,7 @@ void CMeasure::createControls() {
   c.add<Button>(kSaveReport, Button::Kind::Push, "Save as..");
   c.add<Button>(kPosition, Button::Kind::Push, "Position");
   c.add<Button>(kClear, Button::Kind::Push, "Clear");
+  c.add<Button>(kVerifyButton, Button::Kind::Push, "Verify");
   c.add<Edit>(kMeasuredGamma).setReadOnly(true);
   c.add<Edit>(kGammaOffset).setReadOnly(true);
   auto& results = c.add<ListView>(kResults);
@@ -73,6 +76,7 @@ void CMeasure::wireHandlers() {
   c.get<Button>(kMeasure).onClick = post(kStartOrStopCommand);
   c.get<Button>(kPosition).onClick = post(kPositionCommand);
   c.get<Button>(kSaveReport).onClick = post(kReportCommand);
+  c.get<Button>(kVerifyButton).onClick = post(kVerifyCommand);
   c.get<Button>(kClear).onClick = [this] { ClearResults(); };
   for (std::size_t i = 0; i < std::size(kTargetBoxes); ++i) {
     c.get<Button>(kTargetBoxes[i]).onClick = [this, i] {

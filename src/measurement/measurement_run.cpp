@@ -111,7 +111,7 @@ bool MeasurementRun::StartOrStopMeasurement() {
   bar.setPosition(0);
   ctx_.operationStep = 0;
   lastEnd_.reset();
-  lastReadingAt_ = ctx_.loop.now();
+  watch_.start(ctx_.loop.now());
   send(MonitorCommand::DrawTargetMarker, kMarkerHidden, kMarkerSettle);
   requestTick(kFirstRequest);
   return true;
@@ -215,17 +215,10 @@ void MeasurementRun::endRun(RunEnd end, std::string_view message) {
 
 bool MeasurementRun::EndRunIfDeviceSilent(const DeviceSigns& signs) {
   if (!running()) return false;
-  const Millis now = ctx_.loop.now();
-  if (signs.readingTaken) lastReadingAt_ = now;
-  if (!signs.monitorLit) {
-    endRun(RunEnd::MonitorSilent, kStoppedMonitorSilent);
-    return true;
-  }
-  if (!signs.meterPresent || !signs.meterLit || now - lastReadingAt_ > kMeterSilenceLimit) {
-    endRun(RunEnd::MeterSilent, kStoppedMeterSilent);
-    return true;
-  }
-  return false;
+  const std::optional<RunEnd> end = watch_.check(signs, ctx_.loop.now());
+  if (!end) return false;
+  endRun(*end, *end == RunEnd::MonitorSilent ? kStoppedMonitorSilent : kStoppedMeterSilent);
+  return true;
 }
 
 // A reading of a chart pass: logged, shown in its result row and fed to the chart as point

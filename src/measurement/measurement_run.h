@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphs/probe_indicator.h"
+#include "measurement/device_watch.h"
 #include "measurement/measure_page.h"
 #include "meters/color_reading.h"
 #include "monitor/monitor_protocol.h"
@@ -50,17 +51,6 @@ struct PassReading {
   ColorReading reading;
 };
 
-// How the last run ended.
-enum class RunEnd { Completed, StoppedByOperator, MonitorSilent, MeterSilent };
-
-// What the completion tick learnt of the devices, for the run's watch.
-struct DeviceSigns {
-  bool meterPresent = false;
-  bool monitorLit = false;
-  bool meterLit = false;
-  bool readingTaken = false;
-};
-
 class MeasurementRun {
  public:
   explicit MeasurementRun(MeasurementContext context) : ctx_(std::move(context)) {}
@@ -91,9 +81,6 @@ class MeasurementRun {
   // Told of every reading a pass stores.
   std::function<void(const PassReading&)> onPassReading;
 
-  // A meter that gives no reading for this long while a run waits for one has fallen silent.
-  static constexpr Millis kMeterSilenceLimit = 30'000;
-
  private:
   void send(MonitorCommand command, std::uint32_t value, Millis sleepMs);
   void requestTick(Millis delay);
@@ -116,7 +103,7 @@ class MeasurementRun {
   std::vector<int> runColorSpaces_;
   int runColorSpaceIndex_ = 0;
   std::optional<RunEnd> lastEnd_;
-  Millis lastReadingAt_ = 0;
+  DeviceWatch watch_;
 
   // What the passes store: gamma readings by step 1…16, colour-temperature readings by step
   // 1…5 and the points of every colour space (the graph keeps its own copy of each feed).

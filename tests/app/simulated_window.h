@@ -56,7 +56,8 @@ class WriteRecorder final : public SerialPortOpener {
 
 class SimulatedWindow : public ::testing::Test {
  protected:
-  SimulatedWindow() : bench(loop, ports), recorder(ports) {
+  explicit SimulatedWindow(sim::PanelTraits traits = {})
+      : bench(loop, ports, 1, traits), recorder(ports) {
     window = std::make_unique<CTintraDlg>(
         AppEnvironment{loop, prompts, sound, recorder, &bench.jeti(), &bench.spyder(), console,
                        sim::SimulatedBench::portNames(), dir},

@@ -318,7 +318,7 @@ TEST_F(MeasurementRunTest, SilentDeviceEndsTheRunAndUnlocksTheControls) {
     EXPECT_EQ(logLines(c.message).size(), 1u) << logText();
     expectUnlocked();
     EXPECT_LT(taken.size(), 16u);
-    EXPECT_LE(loop.now() - silentFrom, MeasurementRun::kMeterSilenceLimit + 10'000);
+    EXPECT_LE(loop.now() - silentFrom, DeviceWatch::kMeterSilenceLimit + 10'000);
     window->log().ClearLog();
   }
 }

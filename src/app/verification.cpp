@@ -1,0 +1,78 @@
+// The Measure page's verification: which colour space, on the monitor or through a .cube file.
+#include "app/tintra_dlg.h"
+#include "files/cube_file_reader.h"
+#include "measurement/measure_ids.h"
+#include "settings/calibration_ids.h"
+
+namespace tintra {
+
+void CTintraDlg::createVerification() {
+  verification_ = std::make_unique<VerificationRun>(VerificationContext{
+      env_.loop,
+      log_,
+      env_.sound,
+      monitorSerial_,
+      *measure_,
+      OperationCode,
+      OperationStep,
+      ProgressCount,
+      meters_->state.reading,
+      [this] { return lamps_.monitorLit(); },
+      [this] { return lamps_.meterLit(); },
+      [this](bool enable, int mode) { SetControlsEnabled(enable, mode); },
+      [this] { return calib_->targetGamma; },
+  });
+  // "Verify" stays usable during the run, to stop it; "Measure" has nothing to stop then.
+  verification_->onRunningChanged = [this](bool running) {
+    auto& verify = measure_->controls().get<Button>(measure::kVerifyButton);
+    verify.setCaption(running ? "Stop" : "Verify");
+    verify.setEnabled(true);
+    auto& measure = measure_->controls().get<Button>(measure::kMeasure);
+    measure.setCaption("Measure");
+    measure.setEnabled(!running);
+  };
+  RegisterStep(kVerify, [this] { verification_->Step(); });
+}
+
+std::optional<ColorStandard> CTintraDlg::standardToVerify() {
+  if (auto shown = StandardOf(static_cast<ColorSpaceId>(measure_->currentColorSpace))) return shown;
+  const auto chosen =
+      ColorSpaceFromName(calib_->controls().get<ComboBox>(calib::kColorSpaceChoice).selectedText());
+  return chosen ? StandardOf(*chosen) : std::nullopt;
+}
+
+bool CTintraDlg::StartOrStopVerification() {
+  if (verification_->running()) {
+    verification_->Stop();
+    return false;
+  }
+  if (OperationCode != kIdle) return false;
+  VerificationRequest request;
+  const auto standard = standardToVerify();
+  if (!standard) {
+    log_.LogLine(kLogSystem, measure::kVerifyNoStandard);
+    return false;
+  }
+  request.standard = *standard;
+  request.targetLuminance = calib_->targetLuminance;
+  const MessageAnswer answer =
+      env_.prompts.showMessage({measure::kVerifyThroughLutQuestion, measure::kVerifyCaption,
+                                MessageButtons::YesNoCancel, MessageIcon::Question});
+  if (answer == MessageAnswer::Cancel) return false;
+  if (answer == MessageAnswer::Yes) {
+    const auto path = env_.prompts.askFileName(
+        {FileDialogRequest::Kind::Open, "", "cube", measure::kCubeFileFilter, false});
+    if (!path) return false;
+    CubeFileRead read = ReadCubeFileAt(*path);
+    if (!read.table) {
+      log_.LogLine(kLogSystem, "Cannot verify through " + read.problem);
+      env_.sound.play(kErrorSound, false);
+      return false;
+    }
+    request.lut = std::move(read.table);
+    request.lutName = *path;
+  }
+  return verification_->Start(std::move(request));
+}
+
+}  // namespace tintra

@@ -1,0 +1,284 @@
+#include "cli/verify_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/app_ids.h"
+#include "cli/bench_session.h"
+#include "cli/json_writer.h"
+#include "cli/number_arguments.h"
+#include "cli/progress_line.h"
+#include "color/color_space.h"
+#include "files/cube_file_reader.h"
+#include "measurement/verification_run.h"
+#include "platform/device_text.h"
+
+namespace tintra::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tintra-cli verify [--space NAME] [--lut FILE.cube] [--mean-max X] [--max X]\n"
+    "                         [--grey-max X] [--luminance 120|400] [--target-gamma 2.2|2.35]\n"
+    "                         [--json] CONNECTION\n"
+    "Connects and verifies a colour space as the Measure page's \"Verify\" does: an 11-step\n"
+    "greyscale, the primaries and secondaries at 100 % and 75 % and the 24 colour-checker\n"
+    "patches, each compared with its target by CIEDE2000 (the greyscale also by grey balance\n"
+    "ΔC'00, Δuv and gamma). NAME: BT.709 (the default), SMPTE-C, EBU, NTSC, D-Cinema, BT.2020.\n"
+    "Without --lut the monitor shows each patch in that colour space; with it each patch's code\n"
+    "goes through the table (tetrahedral interpolation) and is shown in the native colour space.\n"
+    "The run passes when the mean ΔE00 is at most --mean-max (1.0), the largest at most --max\n"
+    "(3.0) and the mean grey balance at most --grey-max (0.5). --luminance: the target white in\n"
+    "cd/m² (120); --target-gamma picks the monitor's gamma preset (2.2). Prints each patch and\n"
+    "the summary, or with --json one JSON document. Progress goes to stderr. Exit status 0 when\n"
+    "the run passes, 1 when it fails or does not complete, 2 for bad arguments.\n";
+
+constexpr Millis kFirstReadingLimit = 30'000;
+constexpr Millis kRunLimit = 3600 * 1000;  // far beyond a run of 47 patches
+
+struct Options {
+  ConnectionOptions connection;
+  VerificationRequest request;
+  double targetGamma = 2.2;
+  bool json = false;
+};
+
+std::optional<std::string> parseLimit(std::span<const std::string_view> args, std::size_t& i,
+                                      double& limit) {
+  const std::string_view name = args[i];
+  if (i + 1 == args.size()) return std::string(name) + " needs a value";
+  const auto value = ParseFiniteNumber(args[++i]);
+  if (!value || *value < 0.0)
+    return std::string(name) + ": not a limit '" + std::string(args[i]) + "'";
+  limit = *value;
+  return std::nullopt;
+}
+
+std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
+  VerificationRequest& request = options.request;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view name = args[i];
+    if (const TakenOption taken = TakeConnectionOption(args, i, options.connection); taken.taken) {
+      if (taken.problem) return taken.problem;
+    } else if (name == "--json") {
+      options.json = true;
+    } else if (name == "--mean-max") {
+      if (auto problem = parseLimit(args, i, request.limits.meanDeltaE)) return problem;
+    } else if (name == "--max") {
+      if (auto problem = parseLimit(args, i, request.limits.maxDeltaE)) return problem;
+    } else if (name == "--grey-max") {
+      if (auto problem = parseLimit(args, i, request.limits.meanGreyBalance)) return problem;
+    } else if (i + 1 == args.size() && (name == "--space" || name == "--lut" ||
+                                        name == "--luminance" || name == "--target-gamma")) {
+      return std::string(name) + " needs a value";
+    } else if (name == "--space") {
+      const std::string_view value = args[++i];
+      const auto space = ColorSpaceFromName(value);
+      const auto standard = space ? StandardOf(*space) : std::nullopt;
+      if (!standard) return "--space: not a colour standard '" + std::string(value) + "'";
+      request.standard = *standard;
+    } else if (name == "--lut") {
+      const std::filesystem::path file(args[++i]);
+      CubeFileRead read = ReadCubeFileAt(file);
+      if (!read.table) return "--lut: " + read.problem;
+      request.lut = std::move(read.table);
+      request.lutName = file.string();
+    } else if (name == "--luminance") {
+      const std::string_view value = args[++i];
+      if (value != "120" && value != "400")
+        return "--luminance: 120 or 400, not '" + std::string(value) + "'";
+      request.targetLuminance = value == "120" ? 120 : 400;
+    } else if (name == "--target-gamma") {
+      const std::string_view value = args[++i];
+      if (value != "2.2" && value != "2.35")
+        return "--target-gamma: 2.2 or 2.35, not '" + std::string(value) + "'";
+      options.targetGamma = value == "2.2" ? 2.2 : 2.35;
+    } else {
+      return "unknown option '" + std::string(name) + "'";
+    }
+  }
+  return CheckConnectionOptions(options.connection);
+}
+
+class Verify {
+ public:
+  Verify(const Options& options, Session& session, std::ostream& out, std::ostream& err,
+         ProgressLine& progress)
+      : options_(options), s_(session), out_(out), err_(err), progress_(progress) {}
+
+  int run() {
+    int readings = 0;
+    s_.window.onReadingShown = [&readings](const ColorReading&) { ++readings; };
+    if (!s_.loop.runUntil([&] { return readings > 0; }, kFirstReadingLimit)) {
+      err_ << "tintra-cli verify: no reading from the meter\n";
+      return 1;
+    }
+    s_.window.calibrationPage().targetGamma = options_.targetGamma;
+    VerificationRun& run = s_.window.verification();
+    const std::size_t total = VerificationPatches(options_.request.standard).size();
+    run.onPatchMeasured = [this, &run, total](const PatchResult& result) {
+      char line[160];
+      std::snprintf(line, sizeof line, "verify: %zu/%zu %s ΔE00 %.2f", run.results().size(), total,
+                    std::string(result.patch.name).c_str(), result.deltaE);
+      progress_.show(line);
+    };
+    if (!run.Start(options_.request)) {
+      err_ << "tintra-cli verify: the run did not start: " << LastSystemLine(s_.window) << '\n';
+      return 1;
+    }
+    if (!s_.loop.runUntil([&] { return !run.running(); }, kRunLimit)) {
+      run.Stop();
+      s_.loop.runFor(0);
+    }
+    progress_.end();
+    const bool completed = run.lastEnd() == RunEnd::Completed;
+    if (options_.json) {
+      writeJson(completed);
+    } else if (completed) {
+      writeText(*run.outcome());
+    }
+    if (!completed) {
+      err_ << "tintra-cli verify: " << LastSystemLine(s_.window) << '\n';
+      return 1;
+    }
+    return run.outcome()->summary.pass ? 0 : 1;
+  }
+
+ private:
+  std::string spaceName() const {
+    return std::string(ColorSpaceName(ColorSpaceOf(options_.request.standard)));
+  }
+
+  void writeText(const VerificationOutcome& outcome) {
+    out_ << spaceName()
+         << (options_.request.lut ? " through " + PrintableText(options_.request.lutName)
+                                  : std::string(" on the monitor"))
+         << '\n';
+    for (const PatchResult& result : outcome.results) {
+      std::string name(result.patch.name);
+      name.resize(15, ' ');
+      out_ << "  " << name << PatchResultText(result) << '\n';
+    }
+    const VerificationSummary& s = outcome.summary;
+    out_ << "Result: " << SummaryText(s) << " (worst: " << outcome.results[s.worst].patch.name
+         << ")\n";
+  }
+
+  void writeJson(bool completed) {
+    const VerificationRun& run = s_.window.verification();
+    const VerificationRequest& request = options_.request;
+    JsonWriter json(out_);
+    json.beginObject();
+    json.key("colorSpace");
+    json.string(spaceName());
+    json.key("mode");
+    json.string(request.lut ? "lut" : "monitor");
+    json.key("lut");
+    if (request.lut) {
+      json.string(request.lutName);
+    } else {
+      json.null();
+    }
+    json.key("targetLuminance");
+    json.number(request.targetLuminance);
+    json.key("limits");
+    json.beginObject();
+    json.key("meanDeltaE");
+    json.number(request.limits.meanDeltaE);
+    json.key("maxDeltaE");
+    json.number(request.limits.maxDeltaE);
+    json.key("meanGreyBalance");
+    json.number(request.limits.meanGreyBalance);
+    json.endObject();
+    json.key("completed");
+    json.boolean(completed);
+    const auto& results = completed ? run.outcome()->results : run.results();
+    json.key("patches");
+    json.beginArray();
+    for (const PatchResult& r : results) writePatch(json, r);
+    json.endArray();
+    json.key("summary");
+    if (completed) {
+      const VerificationSummary& s = run.outcome()->summary;
+      json.beginObject();
+      for (const auto& [name, value] :
+           {std::pair{"meanDeltaE", s.meanDeltaE}, std::pair{"p95DeltaE", s.p95DeltaE},
+            std::pair{"maxDeltaE", s.maxDeltaE}, std::pair{"meanGreyBalance", s.meanGreyBalance}}) {
+        json.key(name);
+        json.number(value);
+      }
+      json.key("worst");
+      json.string(results[s.worst].patch.name);
+      json.key("pass");
+      json.boolean(s.pass);
+      json.endObject();
+    } else {
+      json.null();
+    }
+    json.endObject();
+    out_ << '\n';
+  }
+
+  static void writePatch(JsonWriter& json, const PatchResult& r) {
+    json.beginObject();
+    json.key("name");
+    json.string(r.patch.name);
+    json.key("code");
+    writeTriple(json, {r.patch.red, r.patch.green, r.patch.blue});
+    json.key("drawn");
+    writeTriple(json, r.drawn);
+    for (const auto& [name, t] :
+         {std::pair{"target", r.target}, std::pair{"measured", r.measured}}) {
+      json.key(name);
+      json.beginObject();
+      for (const auto& [axis, value] :
+           {std::pair{"X", t.X}, std::pair{"Y", t.Y}, std::pair{"Z", t.Z}}) {
+        json.key(axis);
+        json.number(value);
+      }
+      json.endObject();
+    }
+    json.key("x");
+    json.number(r.reading.x);
+    json.key("y");
+    json.number(r.reading.y);
+    json.key("deltaE");
+    json.number(r.deltaE);
+    json.key("greyBalance");
+    json.number(r.greyBalance);
+    json.key("deltaUv");
+    json.number(r.deltaUv);
+    json.key("gamma");
+    json.number(r.gamma);
+    json.endObject();
+  }
+
+  static void writeTriple(JsonWriter& json, const std::array<int, 3>& codes) {
+    json.beginArray();
+    for (int code : codes) json.number(code);
+    json.endArray();
+  }
+
+  const Options& options_;
+  Session& s_;
+  std::ostream& out_;
+  std::ostream& err_;
+  ProgressLine& progress_;
+};
+
+}  // namespace
+
+int RunVerifyCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
+                     bool errIsTerminal) {
+  Options options;
+  if (auto status = AnswerHelpOrBadArguments(
+          args, "verify", kUsage, [&] { return parse(args, options); }, out, err))
+    return *status;
+  ProgressLine progress(err, errIsTerminal);
+  return RunConnected(
+      options.connection, "verify", out, err, [](CTintraDlg&) {},
+      [&](Session& session) { return Verify(options, session, out, err, progress).run(); });
+}
+
+}  // namespace tintra::cli

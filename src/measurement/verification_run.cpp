@@ -1,0 +1,196 @@
+// The verification run: each patch of the set shown, read and compared with its target.
+#include "measurement/verification_run.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/app_ids.h"
+#include "app/log_pane.h"
+#include "monitor/monitor_commands.h"
+#include "monitor/monitor_link.h"
+
+namespace tintra {
+namespace {
+
+using namespace measure;
+
+constexpr Millis kProcessingSettle = 4000;  // the colour processing switched on or off
+constexpr Millis kColorSpaceSettle = 3000;
+constexpr Millis kMonitorGammaSettle = 2000;
+constexpr Millis kWhiteSettle = 1000;
+constexpr Millis kGainSettle = 200;
+constexpr Millis kPatternSettle = 10;
+constexpr Millis kFirstRequest = 1000;
+constexpr Millis kNextReading = 3000;  // a patch settles as long as in the colour pass
+constexpr Millis kRequestAfterEnd = 100;
+constexpr std::uint32_t kMarkerHidden = 10;
+constexpr std::uint32_t kStandardWhiteCode = 6500;
+constexpr std::uint32_t kDCinemaWhiteCode = 11000;
+constexpr int kMeasurementLock = 1;
+constexpr int kFullCode = 255;
+
+// A LUT output (0…1 of full drive) as the code drawn.
+int drawnCode(double value) {
+  return static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * kFullCode));
+}
+
+}  // namespace
+
+bool VerificationRun::running() const {
+  return ctx_.operationCode == kVerify;
+}
+
+void VerificationRun::send(MonitorCommand command, std::uint32_t value, Millis sleepMs) {
+  MonitorLink link{ctx_.monitorSerial, ctx_.loop, ctx_.log};
+  SendMonitorCommand(link, ctx_.operationCode, command, value, sleepMs);
+}
+
+bool VerificationRun::Start(VerificationRequest request) {
+  if (ctx_.operationCode != kIdle) return false;
+  if (!RequireConnection(ctx_.monitorConnected(), ctx_.meterConnected(), ctx_.log, ctx_.sound))
+    return false;
+  for (int id : {kMeterSetupTimer, kRequestTimer, kCompletionTimer}) ctx_.loop.killTimer(id);
+  request_ = std::move(request);
+  reference_.emplace(request_.standard, request_.targetLuminance);
+  patches_ = VerificationPatches(request_.standard);
+  results_.clear();
+  lastEnd_.reset();
+  ctx_.operationCode = kVerify;
+  ctx_.operationStep = 0;
+  ctx_.progressCount = 0;
+  ctx_.setControlsEnabled(false, kMeasurementLock);
+  if (onRunningChanged) onRunningChanged(true);
+
+  CMeasure& page = ctx_.page;
+  page.measurementTotal = static_cast<int>(patches_.size());
+  auto& bar = page.controls().get<ProgressBar>(kProgress);
+  bar.setRange(0, page.measurementTotal);
+  bar.setStep(1);
+  bar.setPosition(0);
+  page.controls().get<ListView>(kResults).clearRows();
+  const std::string space(ColorSpaceName(ColorSpaceOf(request_.standard)));
+  ctx_.log.LogLine(kVerify, "Verification of " + space +
+                                (request_.lut ? " through the LUT " + request_.lutName
+                                              : std::string(" on the monitor")));
+  watch_.start(ctx_.loop.now());
+  ctx_.loop.setTimer(kRequestTimer, kFirstRequest);
+  return true;
+}
+
+// The monitor shows the patches in the target colour space with its white and gamma, or, in LUT
+// mode, in the native colour space without colour processing, as the LUT's search measured it.
+void VerificationRun::setUpMonitor() {
+  for (int id : {kMeterSetupTimer, kRequestTimer, kCompletionTimer}) ctx_.loop.killTimer(id);
+  if (request_.lut) {
+    send(MonitorCommand::SetCscGamma, 1, kProcessingSettle);
+    send(MonitorCommand::SetMonitorColorSpace, 0, kColorSpaceSettle);
+    send(MonitorCommand::RgbGain2, PackRgb(kFullCode, kFullCode, kFullCode), kGainSettle);
+  } else {
+    const ColorSpaceId space = ColorSpaceOf(request_.standard);
+    send(MonitorCommand::SetCscGamma, 0, kProcessingSettle);
+    send(MonitorCommand::SetMonitorColorSpace, static_cast<std::uint32_t>(space),
+         kColorSpaceSettle);
+    send(MonitorCommand::SetMonitorGamma,
+         static_cast<std::uint32_t>(MonitorGammaCode(space, ctx_.targetGamma())),
+         kMonitorGammaSettle);
+    send(MonitorCommand::SetColorTemperature,
+         request_.standard == ColorStandard::DCinema ? kDCinemaWhiteCode : kStandardWhiteCode,
+         kWhiteSettle);
+  }
+  send(MonitorCommand::DrawTargetMarker, kMarkerHidden, kPatternSettle);
+}
+
+void VerificationRun::drawPatch(std::size_t index) {
+  const VerificationPatch& patch = patches_[index];
+  drawn_ = {patch.red, patch.green, patch.blue};
+  if (request_.lut) {
+    const Rgb out = ApplyTetrahedral(
+        *request_.lut, {patch.red / double(kFullCode), patch.green / double(kFullCode),
+                        patch.blue / double(kFullCode)});
+    drawn_ = {drawnCode(out[0]), drawnCode(out[1]), drawnCode(out[2])};
+  }
+  send(MonitorCommand::DrawPattern, PackRgb(drawn_[0], drawn_[1], drawn_[2]), kPatternSettle);
+}
+
+// Step 0 sets the monitor up and draws the first patch; step s reads patch s − 1 and draws the
+// next one, until the last has been read.
+void VerificationRun::Step() {
+  const auto s = static_cast<std::size_t>(ctx_.operationStep);
+  if (s == 0) {
+    setUpMonitor();
+  } else {
+    LogReading(ctx_.log, kVerify, ctx_.reading);
+    PatchResult result = reference_->evaluate(patches_[s - 1], drawn_, ctx_.reading);
+    auto& list = ctx_.page.controls().get<ListView>(kResults);
+    const int row = list.addRow(std::string(result.patch.name));
+    list.setItemText(row, 1, PatchResultText(result));
+    results_.push_back(result);
+    if (onPatchMeasured) onPatchMeasured(results_.back());
+    if (s == patches_.size()) {
+      finish();
+      return;
+    }
+  }
+  drawPatch(s);
+  ctx_.operationStep = static_cast<std::uint32_t>(s + 1);
+  ctx_.loop.setTimer(kRequestTimer, kNextReading);
+}
+
+void VerificationRun::finish() {
+  FillGammaPoints(results_);
+  VerificationOutcome outcome{request_, results_, Summarize(results_, request_.limits)};
+  // The greyscale rows now show their gamma too; the summary closes the list.
+  auto& list = ctx_.page.controls().get<ListView>(kResults);
+  for (std::size_t i = 0; i < outcome.results.size(); ++i)
+    list.setItemText(static_cast<int>(i), 1, PatchResultText(outcome.results[i]));
+  const int row = list.addRow("Result");
+  list.setItemText(row, 1, SummaryText(outcome.summary));
+  const std::string space(ColorSpaceName(ColorSpaceOf(request_.standard)));
+  ctx_.log.LogLine(kVerify, "Verification of " + space + ": " + SummaryText(outcome.summary) +
+                                ", worst " +
+                                std::string(outcome.results[outcome.summary.worst].patch.name));
+  outcome_ = std::move(outcome);
+  restoreMonitor();
+  ctx_.operationCode = kIdle;
+  ctx_.operationStep = 0;
+  ctx_.setControlsEnabled(true, 0);
+  lastEnd_ = RunEnd::Completed;
+  ctx_.loop.setTimer(kRequestTimer, kRequestAfterEnd);
+  if (onRunningChanged) onRunningChanged(false);
+  if (onFinished) onFinished(*outcome_);
+}
+
+// LUT mode leaves the colour processing on again, as the monitor works with it.
+void VerificationRun::restoreMonitor() {
+  if (request_.lut) send(MonitorCommand::SetCscGamma, 0, kProcessingSettle);
+  send(MonitorCommand::CalibrationExecution, 0, kPatternSettle);
+}
+
+void VerificationRun::Stop() {
+  if (running()) end(RunEnd::StoppedByOperator, kVerifyStoppedByUser);
+}
+
+void VerificationRun::end(RunEnd how, const std::string& message) {
+  ctx_.progressCount = 0;
+  ctx_.operationCode = kIdle;
+  ctx_.operationStep = 0;
+  ctx_.setControlsEnabled(true, 0);
+  ctx_.page.controls().get<ProgressBar>(kProgress).setPosition(0);
+  ctx_.log.LogLine(kLogSystem, message);
+  // A silent monitor hears nothing more; one that answers gets its picture back.
+  if (how != RunEnd::MonitorSilent) restoreMonitor();
+  lastEnd_ = how;
+  ctx_.loop.setTimer(kRequestTimer, kRequestAfterEnd);
+  if (onRunningChanged) onRunningChanged(false);
+}
+
+bool VerificationRun::EndIfDeviceSilent(const DeviceSigns& signs) {
+  if (!running()) return false;
+  const std::optional<RunEnd> silent = watch_.check(signs, ctx_.loop.now());
+  if (!silent) return false;
+  end(*silent,
+      *silent == RunEnd::MonitorSilent ? kVerifyStoppedMonitorSilent : kVerifyStoppedMeterSilent);
+  return true;
+}
+
+}  // namespace tintra

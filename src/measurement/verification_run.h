@@ -1,0 +1,103 @@
+// The verification run: each patch of the set shown (in the target colour space, or through a
+// 3D LUT in the native one), read and compared with its target; a summary with the pass rule.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "color/lut3d.h"
+#include "measurement/device_watch.h"
+#include "measurement/measure_page.h"
+#include "measurement/verification_results.h"
+#include "meters/color_reading.h"
+#include "monitor/monitor_protocol.h"
+#include "platform/event_loop.h"
+#include "platform/log_sink.h"
+#include "platform/serial_link.h"
+#include "platform/sound.h"
+
+namespace tintra {
+
+// What the run works with; everything is owned by the main window.
+struct VerificationContext {
+  EventLoop& loop;
+  LogSink& log;
+  Sound& sound;
+  SerialLink& monitorSerial;
+  CMeasure& page;
+  int& operationCode;
+  std::uint32_t& operationStep;
+  std::int32_t& progressCount;
+  const ColorReading& reading;             // the newest reading
+  std::function<bool()> monitorConnected;  // the connection lamps
+  std::function<bool()> meterConnected;
+  std::function<void(bool enable, int mode)> setControlsEnabled;
+  std::function<double()> targetGamma;  // the Calibration page's target gamma
+};
+
+struct VerificationRequest {
+  ColorStandard standard = ColorStandard::Bt709;
+  int targetLuminance = 120;  // cd/m², the white the targets are normalised to
+  // LUT mode: each patch's code goes through this table and is drawn in the native colour space.
+  std::optional<Lut3d> lut;
+  std::string lutName;  // the table's file, for the log and the reports
+  VerificationLimits limits;
+};
+
+// A finished verification.
+struct VerificationOutcome {
+  VerificationRequest request;
+  std::vector<PatchResult> results;  // in the order shown
+  VerificationSummary summary;
+};
+
+class VerificationRun {
+ public:
+  explicit VerificationRun(VerificationContext context) : ctx_(std::move(context)) {}
+
+  // Starts a run when no procedure runs and both devices are there; true when it started.
+  bool Start(VerificationRequest request);
+  // The operator's stop.
+  void Stop();
+  // The dispatcher's step: one call per reading.
+  void Step();
+  // At every completion tick while the run goes on: a device fallen silent ends it with a
+  // "SYS:" line. True when the run was ended.
+  bool EndIfDeviceSilent(const DeviceSigns& signs);
+
+  bool running() const;
+  std::optional<RunEnd> lastEnd() const { return lastEnd_; }
+  // The last verification that ran to its end.
+  const std::optional<VerificationOutcome>& outcome() const { return outcome_; }
+  // The patches measured so far in this run.
+  const std::vector<PatchResult>& results() const { return results_; }
+
+  // Told of every patch as it is measured, and of a finished run.
+  std::function<void(const PatchResult&)> onPatchMeasured;
+  std::function<void(const VerificationOutcome&)> onFinished;
+  // Told whenever a run starts or ends (the page's button shows "Stop" meanwhile).
+  std::function<void(bool running)> onRunningChanged;
+
+ private:
+  void send(MonitorCommand command, std::uint32_t value, Millis sleepMs);
+  void setUpMonitor();
+  void drawPatch(std::size_t index);
+  void finish();
+  void end(RunEnd end, const std::string& message);
+  void restoreMonitor();
+
+  VerificationContext ctx_;
+  VerificationRequest request_;
+  std::optional<VerificationReference> reference_;
+  std::vector<VerificationPatch> patches_;
+  std::vector<PatchResult> results_;
+  std::array<int, 3> drawn_{};
+  DeviceWatch watch_;
+  std::optional<RunEnd> lastEnd_;
+  std::optional<VerificationOutcome> outcome_;
+};
+
+}  // namespace tintra

@@ -1,0 +1,97 @@
+#include "cli/verify_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_directory.h"
+
+namespace tintra::cli {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome verify(std::vector<std::string> args) {
+  std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, err;
+  const int status = RunVerifyCommand(views, out, err, false);
+  return {status, out.str(), err.str()};
+}
+
+// A 2³ table that swaps red and blue.
+constexpr const char* kSwappingCube =
+    "LUT_3D_SIZE 2\n0 0 0\n0 0 1\n0 1 0\n0 1 1\n1 0 0\n1 0 1\n1 1 0\n1 1 1\n";
+
+TEST(VerifyCommand, JsonHoldsEveryPatchAndTheSummaryAndTheStatusTheVerdict) {
+  const Outcome run = verify({"--simulate", "--panel", "warm", "--space", "bt.709", "--json"});
+  EXPECT_EQ(run.status, 1) << run.err;  // the monitor as it left the factory is far off
+  const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  EXPECT_EQ(json["colorSpace"].toString(), "BT.709");
+  EXPECT_EQ(json["mode"].toString(), "monitor");
+  EXPECT_TRUE(json["completed"].toBool());
+  const QJsonArray patches = json["patches"].toArray();
+  ASSERT_EQ(patches.size(), 47);
+  EXPECT_EQ(patches[0].toObject()["name"].toString(), "Grey 0%");
+  EXPECT_TRUE(patches[5].toObject()["gamma"].isDouble());
+  EXPECT_TRUE(patches[11].toObject()["gamma"].isNull());
+  const QJsonObject summary = json["summary"].toObject();
+  EXPECT_GT(summary["maxDeltaE"].toDouble(), summary["meanDeltaE"].toDouble());
+  EXPECT_FALSE(summary["pass"].toBool());
+  // Progress goes to stderr, one line per patch.
+  EXPECT_NE(run.err.find("verify: 47/47 Black 2"), std::string::npos);
+
+  // Limits wide enough make the same run pass.
+  const Outcome lenient = verify(
+      {"--simulate", "--panel", "warm", "--mean-max", "50", "--max", "60", "--grey-max", "9"});
+  EXPECT_EQ(lenient.status, 0) << lenient.err;
+  EXPECT_NE(lenient.out.find("Result: mean "), std::string::npos);
+  EXPECT_NE(lenient.out.find(": PASS (worst: "), std::string::npos);
+}
+
+TEST(VerifyCommand, ThroughALutTheTablesCodesAreDrawn) {
+  TempDirectory dir;
+  const auto file = dir.path() / "swap.cube";
+  std::ofstream(file) << kSwappingCube;
+  const Outcome run = verify({"--simulate", "--lut", file.string(), "--json"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  EXPECT_EQ(json["mode"].toString(), "lut");
+  const QJsonObject red = json["patches"].toArray()[11].toObject();
+  EXPECT_EQ(red["name"].toString(), "Red 100%");
+  EXPECT_EQ(red["drawn"].toArray(), (QJsonArray{0, 0, 255}));
+}
+
+TEST(VerifyCommand, BadArgumentsExitWithTwo) {
+  TempDirectory dir;
+  const auto broken = dir.path() / "broken.cube";
+  std::ofstream(broken) << "LUT_3D_SIZE 2\n0 0 0\n1 x 0\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--simulate", "--space", "Native"}, "--space: not a colour standard 'Native'"},
+      {{"--simulate", "--mean-max", "-1"}, "--mean-max: not a limit '-1'"},
+      {{"--simulate", "--luminance", "200"}, "--luminance: 120 or 400, not '200'"},
+      {{"--simulate", "--lut", broken.string()},
+       "--lut: " + broken.string() + ": line 3: an entry must be three numbers, not \"x\""},
+      {{"--simulate", "--lut"}, "--lut needs a value"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = verify(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace tintra::cli
