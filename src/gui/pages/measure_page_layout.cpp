@@ -45,6 +45,11 @@ std::map<int, QWidget*> LayOutMeasurePage(ControlSet& controls, QWidget& page) {
   left->addLayout(spaces);
   left->addLayout(buttons);
   left->addLayout(gamma);
+  // In the room below the gamma results, so that no other control moves.
+  auto* verify = new QGridLayout;
+  verify->addWidget(b.widget(kVerifyButton), 0, 0);
+  verify->setColumnStretch(1, 1);
+  left->addLayout(verify);
   left->addStretch();
 
   auto* middle = new QVBoxLayout;
