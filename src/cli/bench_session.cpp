@@ -261,4 +261,14 @@ int RunConnected(ConnectionOptions options, std::string_view command, std::ostre
                    prepare, body);
 }
 
+bool WaitForFirstReading(Session& session, std::string_view command, std::ostream& err) {
+  constexpr Millis kFirstReadingLimit = 30'000;
+  int readings = 0;
+  session.window.onReadingShown = [&readings](const ColorReading&) { ++readings; };
+  const bool taken = session.loop.runUntil([&] { return readings > 0; }, kFirstReadingLimit);
+  session.window.onReadingShown = nullptr;
+  if (!taken) err << "tintra-cli " << command << ": no reading from the meter\n";
+  return taken;
+}
+
 }  // namespace tintra::cli

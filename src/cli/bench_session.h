@@ -57,6 +57,12 @@ std::optional<int> AnswerHelpOrBadArguments(
     std::span<const std::string_view> args, std::string_view command, std::string_view usage,
     const std::function<std::optional<std::string>()>& parse, std::ostream& out, std::ostream& err);
 
+struct Session;
+
+// Waits (up to 30 s of the session's clock) for the meter's first reading, as a run needs;
+// false with one line on `err` (prefixed by `command`) when none comes.
+bool WaitForFirstReading(Session& session, std::string_view command, std::ostream& err);
+
 // The newest "SYS:" line of the window's log: why a run did not start or why it ended.
 std::string LastSystemLine(const CTintraDlg& window);
 

@@ -39,7 +39,6 @@ constexpr const char* kUsage =
     "progress line goes to stderr. Exit status 0 when the run completes, 1 when it cannot start,\n"
     "a device fault stops it or the report cannot be written, 2 for bad arguments.\n";
 
-constexpr Millis kFirstReadingLimit = 30'000;
 constexpr Millis kRunLimit = 6 * 3600 * 1000;  // far beyond the longest run over seven spaces
 
 struct Options {
@@ -133,12 +132,7 @@ class MeasureRun {
       : options_(options), s_(session), out_(out), err_(err), progress_(progress) {}
 
   int run() {
-    int readings = 0;
-    s_.window.onReadingShown = [&readings](const ColorReading&) { ++readings; };
-    if (!s_.loop.runUntil([&] { return readings > 0; }, kFirstReadingLimit)) {
-      err_ << "tintra-cli measure-run: no reading from the meter\n";
-      return 1;
-    }
+    if (!WaitForFirstReading(s_, "measure-run", err_)) return 1;
     choose();
     MeasurementRun& run = s_.window.measurement();
     run.onPassReading = [this](const PassReading& r) { taken_.push_back(r); };

@@ -34,7 +34,6 @@ constexpr const char* kUsage =
     "the summary, or with --json one JSON document. Progress goes to stderr. Exit status 0 when\n"
     "the run passes, 1 when it fails or does not complete, 2 for bad arguments.\n";
 
-constexpr Millis kFirstReadingLimit = 30'000;
 constexpr Millis kRunLimit = 3600 * 1000;  // far beyond a run of 47 patches
 
 struct Options {
@@ -108,12 +107,7 @@ class Verify {
       : options_(options), s_(session), out_(out), err_(err), progress_(progress) {}
 
   int run() {
-    int readings = 0;
-    s_.window.onReadingShown = [&readings](const ColorReading&) { ++readings; };
-    if (!s_.loop.runUntil([&] { return readings > 0; }, kFirstReadingLimit)) {
-      err_ << "tintra-cli verify: no reading from the meter\n";
-      return 1;
-    }
+    if (!WaitForFirstReading(s_, "verify", err_)) return 1;
     s_.window.calibrationPage().targetGamma = options_.targetGamma;
     VerificationRun& run = s_.window.verification();
     const std::size_t total = VerificationPatches(options_.request.standard).size();
