@@ -42,9 +42,31 @@ void CGraph::FeedChartPoints(int set, std::span<const double> xs, std::span<cons
   pending_ = Feed{
       FeedKind::Chart, set, {xs.begin(), xs.begin() + count}, {ys.begin(), ys.begin() + count}};
   chartPointInfo_[index(set)] =
-      static_cast<std::uint32_t>(count) | (kind & (kColorPatchPoints | kColorTemperaturePoints));
+      static_cast<std::uint32_t>(count) |
+      (kind & (kColorPatchPoints | kColorTemperaturePoints | kVerificationPoints));
   mode_ = GraphMode::CieXy;
   Paint();
+}
+
+void CGraph::FeedVerificationPoints(int set, std::span<const double> targetXs,
+                                    std::span<const double> targetYs, std::span<const double> xs,
+                                    std::span<const double> ys) {
+  if (!validSet(set)) return;
+  const std::size_t count =
+      std::min({targetXs.size(), targetYs.size(), std::size_t{kMaxChartPoints}});
+  chartTargetXs_[index(set)].assign(targetXs.begin(), targetXs.begin() + count);
+  chartTargetYs_[index(set)].assign(targetYs.begin(), targetYs.begin() + count);
+  FeedChartPoints(set, xs, ys, kVerificationPoints);
+}
+
+std::span<const double> CGraph::chartTargetXs(int set) const {
+  return validSet(set) ? std::span<const double>(chartTargetXs_[index(set)])
+                       : std::span<const double>();
+}
+
+std::span<const double> CGraph::chartTargetYs(int set) const {
+  return validSet(set) ? std::span<const double>(chartTargetYs_[index(set)])
+                       : std::span<const double>();
 }
 
 void CGraph::setSelectedSet(int set) {
@@ -112,6 +134,8 @@ void CGraph::deriveUvPoints() {
 void CGraph::ClearData() {
   gammaPointCount_.fill(0);
   chartPointInfo_.fill(0);
+  for (auto& targets : chartTargetXs_) targets.clear();
+  for (auto& targets : chartTargetYs_) targets.clear();
   for (auto& set : firstStore_) set.fill(0.0);
   for (auto& set : secondStore_) set.fill(0.0);
   pending_.reset();

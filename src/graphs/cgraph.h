@@ -27,6 +27,7 @@ enum class GraphMode : std::int32_t {
 inline constexpr std::uint32_t kChartPointCountMask = 0xFF;
 inline constexpr std::uint32_t kColorPatchPoints = 0x100;        // the colour measurement's patches
 inline constexpr std::uint32_t kColorTemperaturePoints = 0x200;  // the temperature series' whites
+inline constexpr std::uint32_t kVerificationPoints = 0x400;  // a verification's patches and targets
 
 inline constexpr int kGraphSetCount = 7;  // one data set per ColorSpaceId
 inline constexpr int kGraphSlotCount = 768;
@@ -59,6 +60,15 @@ class CGraph final : public Control {
   void FeedGammaPoints(int set, std::span<const double> levels, std::span<const double> luminances);
   void FeedChartPoints(int set, std::span<const double> xs, std::span<const double> ys,
                        std::uint32_t kind);
+
+  // A verification's patches: the measured chromaticities become the set's chart points (kind
+  // kVerificationPoints, without labels) and each is drawn joined to its target.
+  void FeedVerificationPoints(int set, std::span<const double> targetXs,
+                              std::span<const double> targetYs, std::span<const double> xs,
+                              std::span<const double> ys);
+  // The target x and y of the set's verification points (empty when it has none).
+  std::span<const double> chartTargetXs(int set) const;
+  std::span<const double> chartTargetYs(int set) const;
 
   // Choosing what is shown; the owner paints afterwards. A set outside 0…6 selects set 0.
   GraphMode mode() const { return mode_; }
@@ -125,6 +135,8 @@ class CGraph final : public Control {
   Store firstStore_{};
   Store secondStore_{};
   std::optional<Feed> pending_;
+  std::array<std::vector<double>, kGraphSetCount> chartTargetXs_;
+  std::array<std::vector<double>, kGraphSetCount> chartTargetYs_;
   GammaRange range_;
   std::optional<GammaFit> fit_;
   double fitAmplitude22_ = 1.0;

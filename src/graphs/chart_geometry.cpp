@@ -38,7 +38,7 @@ const std::array<Chromaticity, 3>& GamutTriangle(int set) {
 }
 
 std::string_view ChartPointLabel(int i, std::uint32_t info) {
-  if (i < 0) return {};
+  if (i < 0 || (info & kVerificationPoints)) return {};
   int index = i;
   if (!(info & kColorPatchPoints) && i < kTemperatureLabelOffset) index += kTemperatureLabelOffset;
   return index < static_cast<int>(kLabels.size()) ? kLabels[static_cast<std::size_t>(index)]

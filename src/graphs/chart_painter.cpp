@@ -2,6 +2,7 @@
 // their labels, over the chart's background.
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
 #include <vector>
 
 #include "color/chromaticity.h"
@@ -20,6 +21,9 @@ const QColor kLocusLine(255, 255, 255, 200);
 const QColor kTriangle(100, 100, 100, 150);
 const QColor kPoint(0, 0, 0, 200);
 const QColor kLabel(0, 0, 0, 230);
+const QColor kTarget(0, 0, 0, 200);
+const QColor kTargetLine(60, 60, 60, 160);
+constexpr double kTargetSize = 7.0;
 constexpr double kLocusTension = 1.0;
 constexpr double kLocusDotPen = 3.0;
 constexpr double kPointPen = 5.0;
@@ -81,6 +85,28 @@ void drawGamut(QPainter& painter, const Chart& chart, int set) {
   painter.drawPolygon(triangle);
 }
 
+// A verification's targets: each an open square, joined by a thin line to its measured point.
+void drawTargets(QPainter& painter, const Chart& chart, const CGraph& graph) {
+  const int set = graph.selectedSet();
+  if (!(graph.chartPointInfo(set) & kVerificationPoints)) return;
+  const auto targetXs = graph.chartTargetXs(set);
+  const auto targetYs = graph.chartTargetYs(set);
+  const int first = chart.uv ? kUvSlots : kXySlots;
+  const int count = std::min(graph.chartPointCount(set), static_cast<int>(targetXs.size()));
+  painter.setBrush(Qt::NoBrush);
+  for (int i = 0; i < count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    const PlanePoint target = chart.map({targetXs[at], targetYs[at]});
+    const PlanePoint measured =
+        chart.geometry.toPixel(graph.firstStore(set, first + i), graph.secondStore(set, first + i));
+    painter.setPen(QPen(kTargetLine, 1));
+    painter.drawLine(QPointF(target.x, target.y), QPointF(measured.x, measured.y));
+    painter.setPen(QPen(kTarget, 1.5));
+    painter.drawRect(
+        QRectF(target.x - kTargetSize / 2, target.y - kTargetSize / 2, kTargetSize, kTargetSize));
+  }
+}
+
 void drawPoints(QPainter& painter, const Chart& chart, const CGraph& graph, PointLabels labels) {
   const int set = graph.selectedSet();
   const std::uint32_t info = graph.chartPointInfo(set);
@@ -115,6 +141,7 @@ QImage RenderChart(const CGraph& graph, PointLabels labels) {
   QPainter painter(&image);
   drawPlanckianLocus(painter, chart);
   if (graph.showGamut()) drawGamut(painter, chart, graph.selectedSet());
+  drawTargets(painter, chart, graph);
   drawPoints(painter, chart, graph, labels);
   return image;
 }

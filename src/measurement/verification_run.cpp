@@ -67,6 +67,10 @@ bool VerificationRun::Start(VerificationRequest request) {
   bar.setRange(0, page.measurementTotal);
   bar.setStep(1);
   bar.setPosition(0);
+  // The page shows the verified colour space: its graph set takes the patches.
+  page.currentColorSpace = static_cast<int>(ColorSpaceOf(request_.standard));
+  page.controls().get<ComboBox>(kColorSpaceChoice).setSelection(page.currentColorSpace);
+  page.ShowColorSpace();
   page.controls().get<ListView>(kResults).clearRows();
   const std::string space(ColorSpaceName(ColorSpaceOf(request_.standard)));
   ctx_.log.LogLine(kVerify, "Verification of " + space +
@@ -125,6 +129,7 @@ void VerificationRun::Step() {
     const int row = list.addRow(std::string(result.patch.name));
     list.setItemText(row, 1, PatchResultText(result));
     results_.push_back(result);
+    showOnChart();
     if (onPatchMeasured) onPatchMeasured(results_.back());
     if (s == patches_.size()) {
       finish();
@@ -134,6 +139,23 @@ void VerificationRun::Step() {
   drawPatch(s);
   ctx_.operationStep = static_cast<std::uint32_t>(s + 1);
   ctx_.loop.setTimer(kRequestTimer, kNextReading);
+}
+
+// Every patch so far on the xy chart, joined to its target.
+void VerificationRun::showOnChart() {
+  std::vector<double> targetXs, targetYs, xs, ys;
+  for (const PatchResult& r : results_) {
+    const double sum = r.target.X + r.target.Y + r.target.Z;
+    // Black has no target chromaticity: its point stands alone.
+    targetXs.push_back(sum > 0 ? r.target.X / sum : r.reading.x);
+    targetYs.push_back(sum > 0 ? r.target.Y / sum : r.reading.y);
+    xs.push_back(r.reading.x);
+    ys.push_back(r.reading.y);
+  }
+  CMeasure& page = ctx_.page;
+  page.controls().get<ComboBox>(kGraphMode).setSelection(static_cast<int>(GraphMode::CieXy));
+  page.graph().FeedVerificationPoints(static_cast<int>(ColorSpaceOf(request_.standard)), targetXs,
+                                      targetYs, xs, ys);
 }
 
 void VerificationRun::finish() {

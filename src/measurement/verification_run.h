@@ -85,6 +85,7 @@ class VerificationRun {
   void send(MonitorCommand command, std::uint32_t value, Millis sleepMs);
   void setUpMonitor();
   void drawPatch(std::size_t index);
+  void showOnChart();
   void finish();
   void end(RunEnd end, const std::string& message);
   void restoreMonitor();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <tuple>
 
 #include "color/chromaticity.h"
 #include "graphs/cgraph.h"
@@ -150,6 +151,45 @@ TEST(ChartRendering, PointsOnTheXyChartAndOnTheUvChartAfterTheXyPaint) {
   const QRect label(static_cast<int>(red.x) + 8, static_cast<int>(red.y) + 6, 40, 16);
   EXPECT_TRUE(
       test::anyPixel(xy, label, [](QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) < 150; }));
+}
+
+// A verification's patch: an open square at its target joined to the measured point, no label.
+TEST(ChartRendering, VerificationPointsJoinedToTheirTargets) {
+  CGraph graph(1021);
+  const std::array targetXs = {0.50}, targetYs = {0.40};
+  const std::array xs = {0.55}, ys = {0.36};
+  graph.FeedVerificationPoints(1, targetXs, targetYs, xs, ys);
+  graph.setSelectedSet(1);
+  EXPECT_EQ(graph.chartPointInfo(1), 1u | kVerificationPoints);
+  const QImage xy = RenderChart(graph);
+  graph.setSelectedSet(1);
+  const QImage uv = chart(graph, GraphMode::CieUv);
+  const auto dark = [](QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) < 3 * 100; };
+  for (const auto& [image, geometry, uvChart] :
+       {std::tuple{&xy, &kXyChart, false}, std::tuple{&uv, &kUvChart, true}}) {
+    const auto at = [&](double x, double y) {
+      if (!uvChart) return geometry->toPixel(x, y);
+      const UcsCoordinates ucs = ChromaticityToUcs(x, y);
+      return geometry->toPixel(ucs.u, ucs.vPrime);
+    };
+    const PlanePoint target = at(0.50, 0.40);
+    const PlanePoint measured = at(0.55, 0.36);
+    const PlanePoint middle{(target.x + measured.x) / 2, (target.y + measured.y) / 2};
+    // The square's edge (3.5 pixels out), but not its inside; the line half way.
+    EXPECT_TRUE(test::anyPixel(
+        *image, QRect(static_cast<int>(target.x) - 5, static_cast<int>(target.y) - 5, 11, 3),
+        dark));
+    EXPECT_TRUE(test::anyPixel(
+        *image, QRect(static_cast<int>(middle.x) - 1, static_cast<int>(middle.y) - 1, 3, 3), dark));
+  }
+  // No label beside the measured point.
+  const PlanePoint p = kXyChart.toPixel(0.55, 0.36);
+  EXPECT_FALSE(test::anyPixel(xy,
+                              QRect(static_cast<int>(p.x) + 8, static_cast<int>(p.y) + 6, 40, 16),
+                              [](QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) < 150; }));
+  // A later chart feed of the set is drawn without the targets; "Clear" forgets them.
+  graph.ClearData();
+  EXPECT_TRUE(graph.chartTargetXs(1).empty());
 }
 
 TEST(ChartRendering, StretchedOntoTheClientArea) {

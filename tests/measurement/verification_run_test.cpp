@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 
 #include "app/simulated_window.h"
@@ -163,6 +164,61 @@ TEST_F(VerificationRunTest, AMeterFallingSilentEndsTheRunWithAClearMessage) {
   const auto& verifyButton = window->measurePage().controls().get<Button>(measure::kVerifyButton);
   EXPECT_EQ(verifyButton.caption(), "Verify");
   EXPECT_TRUE(verifyButton.isEnabled());
+}
+
+// The page's button: the question, the file, the stop, and the chart of patches and targets.
+TEST_F(VerificationRunTest, ThePagesVerifyButtonAsksHowStopsAndCharts) {
+  auto& controls = window->measurePage().controls();
+  auto& button = controls.get<Button>(measure::kVerifyButton);
+  // With Native shown (and no standard chosen on the Calibration page) there is nothing to verify.
+  button.click();
+  loop.runFor(0);
+  EXPECT_NE(logText().find(std::string("SYS:") + measure::kVerifyNoStandard), std::string::npos);
+  EXPECT_TRUE(prompts.messages.empty());
+  // BT.709 chosen in the page's "Color Space:" list.
+  controls.get<Button>(measure::kColorSpace).click();
+  controls.get<ComboBox>(measure::kColorSpaceChoice).select(1);
+  loop.runFor(0);
+
+  const auto broken = dir / "broken.cube";
+  std::ofstream(broken) << "LUT_3D_SIZE 2\n0 0\n";
+  prompts.messageAnswers = {MessageAnswer::Yes};
+  prompts.fileAnswers = {broken.string()};
+  button.click();
+  loop.runFor(0);
+  EXPECT_FALSE(run().running());
+  EXPECT_NE(logText().find("SYS:Cannot verify through " + broken.string() +
+                           ": line 2: an entry must be three numbers"),
+            std::string::npos);
+
+  // On the monitor.
+  prompts.messageAnswers = {MessageAnswer::No};
+  button.click();
+  loop.runFor(0);
+  ASSERT_TRUE(run().running());
+  EXPECT_EQ(prompts.messages.back().text, measure::kVerifyThroughLutQuestion);
+  EXPECT_EQ(button.caption(), "Stop");
+  EXPECT_TRUE(button.isEnabled());
+  ASSERT_TRUE(loop.runUntil([this] { return !run().running(); }, 3'600'000));
+  EXPECT_EQ(button.caption(), "Verify");
+  ASSERT_TRUE(run().outcome());
+  EXPECT_EQ(run().outcome()->request.standard, ColorStandard::Bt709);
+  const CGraph& graph = window->measurePage().graph();
+  EXPECT_EQ(window->measurePage().currentColorSpace, 1);
+  EXPECT_EQ(graph.mode(), GraphMode::CieXy);
+  EXPECT_EQ(graph.chartPointInfo(1), static_cast<std::uint32_t>(kPatchCount) | kVerificationPoints);
+  EXPECT_EQ(graph.chartTargetXs(1).size(), static_cast<std::size_t>(kPatchCount));
+
+  // A second run, stopped by the operator.
+  prompts.messageAnswers = {MessageAnswer::No};
+  button.click();
+  loop.runFor(0);
+  ASSERT_TRUE(loop.runUntil([this] { return run().results().size() == 3; }, 3'600'000));
+  button.click();
+  loop.runFor(0);
+  EXPECT_EQ(run().lastEnd(), RunEnd::StoppedByOperator);
+  EXPECT_NE(logText().find(std::string("SYS:") + measure::kVerifyStoppedByUser), std::string::npos);
+  EXPECT_EQ(window->OperationCode, kIdle);
 }
 
 }  // namespace
