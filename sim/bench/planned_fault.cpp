@@ -8,10 +8,16 @@ struct MonitorFaultName {
   MonitorFault fault;
 };
 constexpr MonitorFaultName kMonitorFaults[] = {
-    {"none", MonitorFault::None},           {"silence", MonitorFault::Silent},
-    {"garbage", MonitorFault::Garbage},     {"truncated", MonitorFault::Truncated},
-    {"late", MonitorFault::Late},           {"error", MonitorFault::ErrorReply},
-    {"vanish", MonitorFault::Disconnected}, {"nosignal", MonitorFault::NoInputSignal},
+    {"none", MonitorFault::None},
+    {"silence", MonitorFault::Silent},
+    {"garbage", MonitorFault::Garbage},
+    {"truncated", MonitorFault::Truncated},
+    {"late", MonitorFault::Late},
+    {"error", MonitorFault::ErrorReply},
+    {"vanish", MonitorFault::Disconnected},
+    {"nosignal", MonitorFault::NoInputSignal},
+    {"drop-writes", MonitorFault::DropWrites},
+    {"corrupt-writes", MonitorFault::CorruptWrites},
 };
 constexpr std::size_t kMostSecondDigits = 9;
 

@@ -24,7 +24,8 @@ struct PlannedFault {
 inline constexpr const char* kFaultOptionHelp =
     "--fault DEVICE:KIND[@SECONDS] switches a fault on, at once or SECONDS after the start;\n"
     "DEVICE is monitor or meter; KIND is silence, garbage, truncated, late, error or vanish,\n"
-    "and for the monitor also nosignal; repeatable";
+    "and for the monitor also nosignal, drop-writes (writes of what it keeps are lost) and\n"
+    "corrupt-writes (they arrive with a bit flipped); repeatable";
 
 // "DEVICE:KIND[@SECONDS]" as a planned fault, or a message saying what is wrong with it.
 std::variant<PlannedFault, std::string> PlannedFaultOf(std::string_view text);

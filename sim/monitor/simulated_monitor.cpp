@@ -136,28 +136,50 @@ void SimulatedMonitor::takeFrame(const MonitorFrame& frame) {
   if (frames_.size() >= 2 * kFrameHistory)
     frames_.erase(frames_.begin(), frames_.begin() + static_cast<std::ptrdiff_t>(kFrameHistory));
   frames_.push_back(frame);
-  switch (frame.frameClass) {
+  const std::optional<MonitorFrame> taken = afterWriteFaults(frame);
+  if (!taken) return;
+  switch (taken->frameClass) {
     case FrameClass::Command:
-      applyCommand(frame);
+      applyCommand(*taken);
       break;
     case FrameClass::Query:
-      answerQuery(frame.code);
+      answerQuery(taken->code);
       break;
     case FrameClass::PlayPause:
-      frame.code == 0 ? panel_.play() : panel_.pause();
+      taken->code == 0 ? panel_.play() : panel_.pause();
       break;
     case FrameClass::Poll:
       reply({kFrameBase + 2, kPollReplyClass, static_cast<std::uint8_t>(signalPresent())},
             kPollProcessing);
       break;
     case FrameClass::EepromRead:
-      reply({kFrameBase + 1, eeprom_.read(frame.address)}, kEepromReadProcessing);
+      reply({kFrameBase + 1, eeprom_.read(taken->address)}, kEepromReadProcessing);
       break;
     case FrameClass::EepromWrite:
-      eeprom_.write(frame.address, frame.data);
+      eeprom_.write(taken->address, taken->data);
       programEeprom();
       break;
   }
+}
+
+std::optional<MonitorFrame> SimulatedMonitor::afterWriteFaults(const MonitorFrame& frame) const {
+  if (fault_ != MonitorFault::DropWrites && fault_ != MonitorFault::CorruptWrites) return frame;
+  const bool eepromWrite = frame.frameClass == FrameClass::EepromWrite;
+  const auto code = static_cast<DeviceCode>(frame.code);
+  const bool keptSetting = frame.frameClass == FrameClass::Command &&
+                           (code == DeviceCode::WhiteGains || code == DeviceCode::CalibrationId ||
+                            code == DeviceCode::GammaToLv || code == DeviceCode::SaveEeprom);
+  if (!eepromWrite && !keptSetting) return frame;
+  if (fault_ == MonitorFault::DropWrites) return std::nullopt;
+  MonitorFrame corrupted = frame;
+  if (eepromWrite) {
+    corrupted.data ^= 1;
+  } else if (code == DeviceCode::GammaToLv) {
+    corrupted.parameters[1] ^= 1;  // the first value's low byte, after the start index
+  } else if (code != DeviceCode::SaveEeprom) {
+    corrupted.parameters[0] ^= 1;
+  }
+  return corrupted;
 }
 
 void SimulatedMonitor::applyCommand(const MonitorFrame& frame) {
@@ -347,6 +369,8 @@ void SimulatedMonitor::reply(Bytes bytes, Millis processing) {
       break;
     case MonitorFault::None:
     case MonitorFault::NoInputSignal:
+    case MonitorFault::DropWrites:
+    case MonitorFault::CorruptWrites:
       break;
   }
   // Byte by byte at the line's speed: a reader may see the first bytes before the last.

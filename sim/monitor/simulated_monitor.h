@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ enum class MonitorFault {
   ErrorReply,     // answers every query with a single NAK byte (0x15)
   NoInputSignal,  // no signal on any input: status 0, black video; patterns still draw
   Disconnected,   // the port disappears (the wire is unplugged)
+  // Writes of what the monitor keeps (white gains, gamma tables, calibration ID, EEPROM bytes,
+  // the save) are lost, as by a locked or worn-out unit; everything else works.
+  DropWrites,
+  // Each such write arrives with the lowest bit of its first data byte flipped, as over a noisy
+  // line (the frames carry no checksum); the save itself is taken.
+  CorruptWrites,
 };
 
 struct MonitorIdentity {
@@ -75,6 +82,8 @@ class SimulatedMonitor final : public SerialPeer {
 
  private:
   void takeFrame(const MonitorFrame& frame);
+  // What the write faults let through of `frame`: nothing, it corrupted, or it as sent.
+  std::optional<MonitorFrame> afterWriteFaults(const MonitorFrame& frame) const;
   void applyCommand(const MonitorFrame& frame);
   void answerQuery(std::uint8_t code);
   void reply(Bytes bytes, Millis processing);

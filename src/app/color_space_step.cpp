@@ -25,6 +25,9 @@ void CTintraDlg::StepColorSpace() {
         FailCalibration(calibration);
       },
       [this] { SetControlsEnabled(true, 0); },
+      MonitorId,
+      lutResume,
+      &env_.prompts,
   };
   if (const auto next = tintra::StepColorSpace(context, colorSpaceSearch_))
     setTimer(next->timer, next->delay);

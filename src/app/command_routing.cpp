@@ -6,6 +6,7 @@
 #include "measurement/measure_ids.h"
 #include "meters/jeti/jeti_library.h"
 #include "monitor/monitor_commands.h"
+#include "monitor/monitor_readback.h"
 #include "monitor/monitor_text.h"
 #include "settings/calibration_ids.h"
 #include "settings/setup_ids.h"
@@ -42,6 +43,11 @@ void CTintraDlg::OnCalibrationIdEnter() {
   MonitorLink link = monitor();
   SetMonitorCalibrationId(link, MonitorId);
   sleep(kCalibrationIdSettle);
+  if (const auto mismatch = CalibrationIdMismatch(MonitorId, ReadBackCalibrationId(link))) {
+    env_.sound.play(kErrorSound, false);
+    log_.LogLine(kLogSystem, *mismatch);
+    return;
+  }
   log_.LogLine(kLogSystem, "Changed Monitor ID");
 }
 
@@ -222,9 +228,22 @@ void CTintraDlg::writeEeprom() {
   auto& bar = setup_->controls().get<ProgressBar>(setup::kCopyProgress);
   bar.setPosition(0);
   MonitorLink link = monitor();
-  WriteEepromImage(link, eepromImage, [&bar](std::size_t done, std::size_t total) {
+  const EepromProgress progress = [&bar](std::size_t done, std::size_t total) {
     bar.setPosition(total == 0 ? 0 : static_cast<int>(done * 100 / total));
-  });
+  };
+  if (!WriteEepromImage(link, eepromImage, progress)) return;
+  // Nothing in the protocol acknowledges a byte: what the monitor keeps is read back instead.
+  EepromImage kept;
+  std::optional<std::string> mismatch;
+  if (!ReadEepromImage(link, kept, progress))
+    mismatch = "Read-back of the EEPROM did not complete.";
+  else
+    mismatch = EepromMismatch(eepromImage, kept);
+  if (!mismatch) return;
+  env_.sound.play(kErrorSound, false);
+  log_.LogLine(kLogSystem, *mismatch);
+  env_.prompts.showMessage({"The color data did not reach the monitor's EEPROM.\n" + *mismatch, "",
+                            MessageButtons::Ok, MessageIcon::Error});
 }
 
 void CTintraDlg::searchJeti() {

@@ -87,6 +87,7 @@ void CTintraDlg::completionTick() {
       setTimer(kRequestTimer, collected.requestDelay);
       return;
     }
+    journalReading(meters_->state.reading);
     if (onReadingShown) onReadingShown(meters_->state.reading);
   }
   dispatch();

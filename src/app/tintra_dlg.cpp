@@ -166,6 +166,7 @@ void CTintraDlg::createPages() {
       [this] { return lamps_.meterLit(); },
       [this](bool enable, int mode) { SetControlsEnabled(enable, mode); },
       [this] { return calib_->targetGamma; },
+      &shownPatch_,
   });
   RegisterStep(kMeasureGamma, [this] { measurement_->GammaPassStep(); });
   RegisterStep(kMeasureColor, [this] { measurement_->ColorPassStep(); });

@@ -25,6 +25,7 @@
 #include "calibration/gamma_calibration.h"
 #include "calibration/gamma_remeasurement.h"
 #include "calibration/white_targets.h"
+#include "files/reading_journal.h"
 #include "files/report.h"
 #include "graphs/probe_indicator.h"
 #include "measurement/measure_page.h"
@@ -151,6 +152,7 @@ class CTintraDlg : private CalibrationHost {
   ColorTemperatureCalibration& colorTemperatureCalibration() {
     return colorTemperatureCalibration_;
   }
+  const ColorSpaceSearch& colorSpaceSearch() const { return colorSpaceSearch_; }
   // The dialogs, once created.
   ModelessDialog* aboutBox() { return about_ ? &*about_ : nullptr; }
   ModelessDialog* savePrompt() { return savePrompt_ ? &*savePrompt_ : nullptr; }
@@ -172,6 +174,14 @@ class CTintraDlg : private CalibrationHost {
   std::string MonitorId;
   // Where the colour-space calibration writes its tables and "Start.txt": the working folder.
   std::filesystem::path lutFolder;
+  // What a colour-space calibration does with an interrupted one saved in lutFolder.
+  ResumePolicy lutResume = ResumePolicy::Ask;
+  // Whether the readings of calibration and measurement runs are journalled, and where: a new
+  // file in lutFolder named after the monitor and the time, or `journalFile` when given.
+  bool journalReadings = true;
+  std::filesystem::path journalFile;
+  // The journal of the run going on, or of the last one.
+  const ReadingJournal* journal() const { return journal_ ? &*journal_ : nullptr; }
   std::string monitorVersion;
   std::vector<std::string> AgingLines;
   std::int32_t AgingTick = 0;
@@ -186,7 +196,7 @@ class CTintraDlg : private CalibrationHost {
   std::function<void(ModelessDialog&)> onDialogCreated;
 
  private:
-  MonitorLink monitor() { return {monitorSerial_, env_.loop, log_}; }
+  MonitorLink monitor() { return {monitorSerial_, env_.loop, log_, &shownPatch_}; }
   MeterSettings meterSettings() const;
   CycleMode cycleMode() const;
   bool continuously() const;
@@ -208,6 +218,8 @@ class CTintraDlg : private CalibrationHost {
 
   void requestTick();
   void completionTick();
+  // Appends the newest reading to the journal of the calibration or measurement run going on.
+  void journalReading(const ColorReading& reading);
   void dispatch();
   void registerOwnSteps();
   void registerCalibrationSteps();
@@ -278,6 +290,9 @@ class CTintraDlg : private CalibrationHost {
   std::optional<ModelessDialog> savePrompt_;
   std::optional<ModelessDialog> failureNotice_;
   std::optional<ModelessDialog> copyConfirmation_;
+  ShownPatch shownPatch_;                  // what the monitor was last told to show
+  std::optional<ReadingJournal> journal_;  // of the run going on
+  bool journalRunning_ = false;            // a run's readings are being journalled
 };
 
 }  // namespace tintra

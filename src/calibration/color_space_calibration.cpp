@@ -9,6 +9,7 @@
 #include "color/color_space.h"
 #include "monitor/monitor_commands.h"
 #include "platform/controls.h"
+#include "platform/prompts.h"
 #include "platform/text_file.h"
 
 namespace tintra {
@@ -124,7 +125,19 @@ class ColorSpaceRun {
   }
   void store(ColorSpaceStep next) { c_.operationStep = next.encode(); }
 
+  // What became of a saved run at the start of this one.
+  enum class SavedRun { None, Resumed, Refused };
+
   std::optional<TimerRequest> setUpNode();
+  SavedRun takeSavedRun();
+  void loadRun(const ColorSpaceRunState& state);
+  void startOnMonitor(bool firstStandard);
+  void measureInNative();
+  void saveRun();
+  RunIdentity identity() const {
+    return {c_.monitorId, c_.inputs.colorSpaceMask, c_.inputs.targetLuminance,
+            c_.inputs.targetGamma};
+  }
   std::optional<TimerRequest> settle();
   std::optional<TimerRequest> searchStep();
   std::optional<TimerRequest> acceptNode(int slot);
@@ -149,31 +162,26 @@ std::optional<TimerRequest> ColorSpaceRun::setUpNode() {
     return TimerRequest{kRequestTimer, kHandOverDelay};
   }
   s_.nodeAccepted = false;
+  SavedRun saved = SavedRun::None;
+  if (c_.operationStep == 0) {
+    s_.stateUnsaved = false;
+    saved = takeSavedRun();
+    if (saved == SavedRun::Refused) return std::nullopt;
+  }
+  const bool resumed = saved == SavedRun::Resumed;
   if (step_.node() == 0) {
     log("Start Colorspace Calibration");
     const auto marker = c_.folder / kStartMarkerName;
     if (!WriteWholeFile(marker, {})) log(UnwritableFileMessage(marker));
     s_.lut.fill({0, 0, 0});
-    if (step_.standard == 0) {
-      send(MonitorCommand::SetCscGamma, 1, kCscGammaSleep);
-      send(MonitorCommand::SetMonitorColorSpace, 1, kFirstColorSpaceSleep);
-      for (int k = 0; k < kColorStandardCount; ++k) {
-        if (c_.inputs.colorSpaceMask & (1u << k)) {
-          step_.standard = k;
-          break;
-        }
-      }
-      c_.controls.colorSpaceChoice.setSelection(step_.standard);
-      showEntry(step_.standard, 0, 0, 0);
-    }
-    // Every patch is measured in the native colour space.
-    send(MonitorCommand::SetMonitorColorSpace, 0, kNativeColorSpaceSleep);
-    ClearColorSpaceResult(c_.controls.colorSpaceList);
-    s_.nodeGainsCurrent = kWhitePatch;
-    s_.nodeGains[0] = kWhitePatch;
-    send(MonitorCommand::RgbGain2, PackRgb(kCodeMax, kCodeMax, kCodeMax), kPatchSleep);
+    if (step_.standard == 0 || resumed) startOnMonitor(!resumed);
+    measureInNative();
     drawPatch({0, 0, 0});
   } else {
+    if (resumed) {
+      startOnMonitor(false);
+      measureInNative();
+    }
     const int red = NodeCode(step_.red), green = NodeCode(step_.green), blue = NodeCode(step_.blue);
     log("Change CS Level " + std::to_string(kCodeMax));
     showEntry(step_.standard, red, green, blue);
@@ -185,6 +193,87 @@ std::optional<TimerRequest> ColorSpaceRun::setUpNode() {
   step_.callCount = 1;
   store(step_);
   return TimerRequest{kRequestTimer, kNodeSetUpDelay};
+}
+
+// The monitor's set-up at the start of a run: colour processing for the calibration, and the
+// standard chosen (the first selected one, unless a resumed run has chosen it).
+void ColorSpaceRun::startOnMonitor(bool firstStandard) {
+  send(MonitorCommand::SetCscGamma, 1, kCscGammaSleep);
+  send(MonitorCommand::SetMonitorColorSpace, 1, kFirstColorSpaceSleep);
+  if (firstStandard) {
+    for (int k = 0; k < kColorStandardCount; ++k) {
+      if (c_.inputs.colorSpaceMask & (1u << k)) {
+        step_.standard = k;
+        break;
+      }
+    }
+  }
+  c_.controls.colorSpaceChoice.setSelection(step_.standard);
+  showEntry(step_.standard, 0, 0, 0);
+}
+
+// Every patch is measured in the native colour space, at full gains.
+void ColorSpaceRun::measureInNative() {
+  send(MonitorCommand::SetMonitorColorSpace, 0, kNativeColorSpaceSleep);
+  ClearColorSpaceResult(c_.controls.colorSpaceList);
+  s_.nodeGainsCurrent = kWhitePatch;
+  s_.nodeGains[0] = kWhitePatch;
+  send(MonitorCommand::RgbGain2, PackRgb(kCodeMax, kCodeMax, kCodeMax), kPatchSleep);
+}
+
+// A run interrupted on this monitor with these settings goes on at its next node when the
+// operator wants it (or the caller asked for it); otherwise this run starts over.
+ColorSpaceRun::SavedRun ColorSpaceRun::takeSavedRun() {
+  if (c_.resume == ResumePolicy::StartOver || (c_.resume == ResumePolicy::Ask && !c_.prompts)) {
+    RemoveRunState(c_.folder);
+    return SavedRun::None;
+  }
+  std::error_code ignored;
+  const bool saved = std::filesystem::exists(c_.folder / kRunStateFileName, ignored);
+  if (c_.resume == ResumePolicy::Ask && !saved) return SavedRun::None;
+  auto found = ResumableRun(c_.folder, identity());
+  if (const auto* problem = std::get_if<std::string>(&found)) {
+    log(*problem);
+    if (c_.resume == ResumePolicy::Ask) return SavedRun::None;
+    if (c_.failCalibration) c_.failCalibration();
+    return SavedRun::Refused;
+  }
+  const ColorSpaceRunState& state = std::get<ColorSpaceRunState>(found);
+  if (c_.resume == ResumePolicy::Ask &&
+      c_.prompts->showMessage({ResumeQuestion(state), "Color Space Calibration",
+                               MessageButtons::YesNo, MessageIcon::Question}) !=
+          MessageAnswer::Yes) {
+    RemoveRunState(c_.folder);
+    return SavedRun::None;
+  }
+  loadRun(state);
+  return SavedRun::Resumed;
+}
+
+void ColorSpaceRun::loadRun(const ColorSpaceRunState& state) {
+  const int next = state.nextNode();
+  s_.lut.fill({0, 0, 0});
+  std::copy(state.entries.begin(), state.entries.end(), s_.lut.begin());
+  s_.previousNodeGains = next > 0 ? state.entries.back() : LutTriple{0, 0, 0};
+  step_ = {0, next % kCubeSize, next / kCubeSize % kCubeSize, next / (kCubeSize * kCubeSize),
+           state.standard};
+  store(step_);
+  // The nodes done count towards the run's progress as if this run had measured them.
+  int done = next;
+  for (int k = 0; k < state.standard; ++k)
+    if (c_.inputs.colorSpaceMask & (1u << k)) done += kCubeEntries;
+  c_.progressCount += done;
+  log("Resume the " +
+      std::string(ColorSpaceName(ColorSpaceOf(static_cast<ColorStandard>(state.standard)))) +
+      " calibration at node " + std::to_string(next + 1) + " of " + std::to_string(kCubeEntries) +
+      ".");
+}
+
+// After every accepted node: an interruption from here on loses no node accepted so far.
+void ColorSpaceRun::saveRun() {
+  if (SaveRunState(c_.folder, RunStateAt(identity(), step_.standard, step_.node(), s_.lut))) return;
+  if (!s_.stateUnsaved) log(UnsavedRunStateMessage(c_.folder));
+  s_.stateUnsaved = true;
 }
 
 // The first reading after a node change is taken while the panel may still be settling.
@@ -295,7 +384,10 @@ std::optional<TimerRequest> ColorSpaceRun::acceptNode(int slot) {
   }
   step_.callCount = 0;
   store(step_);
-  if (step_.blue <= kLutLastIndex) return TimerRequest{kRequestTimer, kNextNodeDelay};
+  if (step_.blue <= kLutLastIndex) {
+    saveRun();
+    return TimerRequest{kRequestTimer, kNextNodeDelay};
+  }
   return endColorSpace();
 }
 
@@ -305,12 +397,15 @@ std::optional<TimerRequest> ColorSpaceRun::endColorSpace() {
 
   for (int k = step_.standard + 1; k < kColorStandardCount; ++k) {
     if (c_.inputs.colorSpaceMask & (1u << k)) {
-      store(ColorSpaceStep{0, 0, 0, 0, k});
+      step_ = ColorSpaceStep{0, 0, 0, 0, k};
+      store(step_);
+      saveRun();
       showEntry(k, 0, 0, 0);
       return TimerRequest{kCompletionTimer, kNextColorSpaceDelay};
     }
   }
 
+  RemoveRunState(c_.folder);
   SendRgbOffsetZero(c_.monitor, c_.operationCode);
   const bool gamma22 = c_.inputs.targetGamma == 2.2;
   send(MonitorCommand::SetMonitorGamma,

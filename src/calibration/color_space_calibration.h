@@ -10,6 +10,7 @@
 
 #include "calibration/color_space_lut.h"
 #include "calibration/color_space_results.h"
+#include "calibration/color_space_resume.h"
 #include "meters/color_reading.h"
 #include "monitor/monitor_link.h"
 #include "platform/event_loop.h"
@@ -19,6 +20,7 @@ namespace tintra {
 class ComboBox;
 class Edit;
 class ListView;
+class Prompts;
 class ProgressBar;
 
 inline constexpr int kNodeSearchLimit = 200;  // search steps on one node before the run fails
@@ -49,6 +51,7 @@ struct ColorSpaceSearch {
   ColorReading nodeResult;        // the reading last taken
   LutTriple previousNodeGains{};  // the previous node's entry: the next node's first patch
   bool nodeAccepted = false;      // accepts the current or the next reading
+  bool stateUnsaved = false;      // the run's state could not be saved (said once per run)
 };
 
 // What the procedure reads from the Calibration page and the settings.
@@ -81,6 +84,11 @@ struct ColorSpaceContext {
   std::filesystem::path folder;  // where the .cube files and "Start.txt" go
   std::function<void()> failCalibration;
   std::function<void()> unlockControls;
+  // A run that starts while an interrupted one of this monitor is saved in `folder` resumes it
+  // as `resume` says; the question goes through `prompts` (none: the state is passed over).
+  std::string_view monitorId;
+  ResumePolicy resume = ResumePolicy::Ask;
+  Prompts* prompts = nullptr;
 };
 
 // The timer a step wants armed next.

@@ -6,7 +6,9 @@
 
 #include "app/app_ids.h"
 #include "calibration/calibration_endings.h"
+#include "color/color_space.h"
 #include "monitor/monitor_commands.h"
+#include "monitor/monitor_readback.h"
 #include "platform/controls.h"
 #include "platform/text_scan.h"
 #include "settings/calibration_ids.h"
@@ -95,6 +97,7 @@ void ColorTemperatureCalibration::StepColorTemperature(CalibrationContext& conte
 }
 
 void ColorTemperatureCalibration::startStep(CalibrationContext& context) {
+  acceptedRows_.clear();
   context.send(MonitorCommand::SetCscGamma, 0, kCscSleep);
   context.log("Start Color temperature Calibration");
   context.send(MonitorCommand::SetMonitorColorSpace, 0, kSpaceSwitchSleep);
@@ -247,6 +250,7 @@ void ColorTemperatureCalibration::accept(CalibrationContext& context, WhiteSearc
 
   WhiteResults[row] = reading;
   context.whiteGains[row] = gains;
+  acceptedRows_.emplace_back(step.colorSpace, step.row);
   context.data.WhiteGainTable[static_cast<std::size_t>(step.colorSpace)][row] = {
       static_cast<std::uint8_t>(gains.red), static_cast<std::uint8_t>(gains.green),
       static_cast<std::uint8_t>(gains.blue)};
@@ -276,6 +280,10 @@ void ColorTemperatureCalibration::endColorSpaceAccepted(CalibrationContext& cont
   }
   if (context.page.gammaSelected) {
     context.send(MonitorCommand::SaveEeprom, kSaveAllWhiteRows, 1000);
+    if (!gainsKept(context)) {
+      FailCalibration(context);
+      return;
+    }
     context.send(MonitorCommand::SetColorTemperature, restoreTemperature(context),
                  kTemperatureSleep);
     context.OperationCode = kStartGammaCalibration;
@@ -319,8 +327,41 @@ void ColorTemperatureCalibration::endRun(CalibrationContext& context) {
   context.ProgressCount = 0;
   context.probePosition = 0;
   context.send(MonitorCommand::SaveEeprom, kSaveAllWhiteRows, 1000);
+  if (!gainsKept(context)) {
+    // FailCalibration ends only a running procedure: the run is still on until it does.
+    context.OperationCode = kCalibrateColorTemperature;
+    FailCalibration(context);
+    return;
+  }
   context.send(MonitorCommand::SetColorTemperature, restoreTemperature(context), kTemperatureSleep);
   CloseCalibrationRun(context);
+}
+
+// Each row is selected as the search selected it and its gains asked for; the colour spaces are
+// visited in the order they were calibrated, so the monitor ends in the one it was left in.
+bool ColorTemperatureCalibration::gainsKept(CalibrationContext& context) {
+  int shown = acceptedRows_.empty() ? 0 : acceptedRows_.back().first;
+  for (const auto& [colorSpace, row] : acceptedRows_) {
+    if (colorSpace != shown) {
+      context.send(MonitorCommand::SetMonitorColorSpace, static_cast<std::uint32_t>(colorSpace),
+                   kSpaceSwitchSleep);
+      shown = colorSpace;
+    }
+    const WhiteTarget& target = context.whiteTargets[static_cast<std::size_t>(row)];
+    context.send(MonitorCommand::SetColorTemperature, WhiteRowTemperatureCode(target, true),
+                 kTemperatureSleep);
+    const RgbBytes& kept =
+        context.data
+            .WhiteGainTable[static_cast<std::size_t>(colorSpace)][static_cast<std::size_t>(row)];
+    const std::string what =
+        std::string(ColorSpaceName(static_cast<ColorSpaceId>(colorSpace))) + " " + target.name;
+    if (const auto mismatch =
+            GainsMismatch(what, {kept[0], kept[1], kept[2]}, ReadBackRgbGains(context.monitor))) {
+      context.log(*mismatch);
+      return false;
+    }
+  }
+  return true;
 }
 
 void ColorTemperatureCalibration::showWhiteResult(CalibrationContext& context, int row) const {

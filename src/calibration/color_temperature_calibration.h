@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "calibration/calibration_context.h"
 #include "calibration/white_gain_step.h"
@@ -57,12 +58,17 @@ class ColorTemperatureCalibration {
   void endColorSpaceAccepted(CalibrationContext& context, WhiteSearchStep step);
   void endColorSpaceUnticked(CalibrationContext& context, WhiteSearchStep step);
   void endRun(CalibrationContext& context);
+  // After the save: whether the monitor holds the gains of every row accepted in this run. The
+  // first that it does not is logged.
+  bool gainsKept(CalibrationContext& context);
   void showWhiteResult(CalibrationContext& context, int row) const;
 
   std::array<ColorReading, kSearchSlots> SearchReadings{};
   std::array<GainTriple, kSearchSlots> SearchGains{};
   std::array<ColorReading, kWhiteRowCount> WhiteResults{};
   int LuminanceBackoff = 0;  // cd/m² off the row's target luminance
+  // The rows accepted since the run started, in order: (colour space, row).
+  std::vector<std::pair<int, int>> acceptedRows_;
 };
 
 // The next colour space after `colorSpace` selected in `mask` (bit k selects k + 1); none past 6.

@@ -2,7 +2,9 @@
 
 #include "app/app_ids.h"
 #include "calibration/run_progress.h"
+#include "color/color_space.h"
 #include "monitor/monitor_commands.h"
+#include "monitor/monitor_readback.h"
 #include "platform/prompts.h"
 #include "platform/sound.h"
 #include "settings/calibration_ids.h"
@@ -51,6 +53,10 @@ constexpr const char* kCopiedMessage =
     "Calibration data is copied successfully.\n Please restart monitor.";
 constexpr const char* kMonitorSilentMessage =
     "Copying calibration data stopped: the monitor does not answer.";
+constexpr const char* kUnconfirmedMessage =
+    "Read-back of the white gains: the monitor did not answer, so the copy is not confirmed.";
+constexpr const char* kNotKeptMessage =
+    "Calibration data is not copied: the monitor did not keep what was written.\n";
 
 void send(DataCopyContext& c, MonitorCommand command, std::uint32_t value, Millis sleepMs) {
   SendMonitorCommand(c.monitor, c.OperationCode, command, value, sleepMs);
@@ -65,6 +71,7 @@ void DataCopy::Start(const CalibrationData& data) {
   CopyColorSpace = 0;
   CopyProgress = 0;
   running_ = true;
+  unconfirmed_ = false;
   lastEnd_.reset();
 }
 
@@ -85,7 +92,7 @@ void DataCopy::StepDataCopy(DataCopyContext& c) {
   ShowRunProgress(c.page, CopyProgress, c.ProgressTotal);
   // The copy reads no replies of its own; a poll each step answers whether anybody listens.
   if (!c.monitorAnswers(static_cast<int>(ReadMonitorReply(c.monitor).size()))) {
-    endSilent(c);
+    endEarly(c, CopyEnd::MonitorSilent, kMonitorSilentMessage);
     return;
   }
   QueryMonitor(c.monitor, MonitorCommand::Poll);
@@ -108,7 +115,7 @@ void DataCopy::StepDataCopy(DataCopyContext& c) {
       CopyStage = kWhiteRows;
       break;
     case kWhiteRows:
-      copyWhiteRow(c);
+      if (!copyWhiteRow(c)) return;
       break;
     case kEnterGammaTables:
       startGammaTables(c);
@@ -145,8 +152,9 @@ void DataCopy::StepDataCopy(DataCopyContext& c) {
   ++CopyProgress;
 }
 
-// One white row of colour space CopyColorSpace per step (CopyIndex 1 to 7 for rows 0 to 6).
-void DataCopy::copyWhiteRow(DataCopyContext& c) {
+// One white row of colour space CopyColorSpace per step (CopyIndex 1 to 7 for rows 0 to 6); the
+// gains are read back, as nothing else would tell a write the monitor did not keep.
+bool DataCopy::copyWhiteRow(DataCopyContext& c) {
   const int k = CopyIndex;
   const int space = CopyColorSpace;
   if (k == 1)
@@ -161,6 +169,17 @@ void DataCopy::copyWhiteRow(DataCopyContext& c) {
     send(c, MonitorCommand::SetColorTemperature, temperature, kAfterTemperature);
     const RgbBytes& gains = data_.WhiteGainTable[space][row];
     send(c, MonitorCommand::RgbGain, PackRgb(gains[0], gains[1], gains[2]), kAfterGains);
+    const std::string what = std::string(ColorSpaceName(static_cast<ColorSpaceId>(space))) + " " +
+                             c.whiteTargets[static_cast<std::size_t>(row)].name;
+    // No reply proves nothing either way: a monitor gone silent ends the copy at the next
+    // step's poll, and one that answers nothing else leaves the copy unconfirmed at its end.
+    const auto kept = ReadBackRgbGains(c.monitor);
+    if (!kept) {
+      unconfirmed_ = true;
+    } else if (const auto mismatch = GainsMismatch(what, {gains[0], gains[1], gains[2]}, kept)) {
+      endNotKept(c, *mismatch);
+      return false;
+    }
   }
   if (k >= kLastWhiteIndex) {
     CopyIndex = 0;
@@ -172,6 +191,7 @@ void DataCopy::copyWhiteRow(DataCopyContext& c) {
       CopyStage = kEnterGammaTables;
     }
   }
+  return true;
 }
 
 // Only tables the file held are sent: a table of zeros would overwrite the monitor's own.
@@ -208,6 +228,10 @@ void DataCopy::copyGammaChunk(DataCopyContext& c) {
 }
 
 void DataCopy::finish(DataCopyContext& c) {
+  if (unconfirmed_) {
+    endNotKept(c, kUnconfirmedMessage);
+    return;
+  }
   c.OperationCode = kIdle;
   CopyIndex = 0;
   running_ = false;
@@ -220,14 +244,19 @@ void DataCopy::finish(DataCopyContext& c) {
   c.prompts.showMessage({kCopiedMessage, "", MessageButtons::Ok, MessageIcon::None});
 }
 
-void DataCopy::endSilent(DataCopyContext& c) {
+void DataCopy::endNotKept(DataCopyContext& c, const std::string& why) {
+  endEarly(c, CopyEnd::NotKept, why);
+  c.prompts.showMessage({kNotKeptMessage + why, "", MessageButtons::Ok, MessageIcon::Error});
+}
+
+void DataCopy::endEarly(DataCopyContext& c, CopyEnd end, const std::string& why) {
   c.OperationCode = kIdle;
   running_ = false;
-  lastEnd_ = CopyEnd::MonitorSilent;
+  lastEnd_ = end;
   c.page.setProgressText(calib::kReadyText);
   c.unlockControls();
   c.sound.play(kErrorSound, false);
-  c.monitor.log.LogLine(kLogSystem, kMonitorSilentMessage);
+  c.monitor.log.LogLine(kLogSystem, why);
   c.monitor.loop.setTimer(kRequestTimer, kIdleCycleRestart);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "calibration/white_targets.h"
 #include "files/calibration_data.h"
@@ -31,7 +32,8 @@ struct DataCopyContext {
   std::function<void()> unlockControls;
 };
 
-enum class CopyEnd { Completed, MonitorSilent };
+// How a copy ended: whole, with the monitor fallen silent, or with a write it did not keep.
+enum class CopyEnd { Completed, MonitorSilent, NotKept };
 
 class DataCopy {
  public:
@@ -50,16 +52,20 @@ class DataCopy {
   std::int32_t CopyProgress = 0;    // steps done
 
  private:
-  void copyWhiteRow(DataCopyContext& c);
+  // False when the copy ended because the monitor did not keep the row.
+  bool copyWhiteRow(DataCopyContext& c);
   void startGammaTables(DataCopyContext& c);
   void copyGammaChunk(DataCopyContext& c);
   void finish(DataCopyContext& c);
-  void endSilent(DataCopyContext& c);
+  void endEarly(DataCopyContext& c, CopyEnd end, const std::string& why);
+  // Ends with `why` logged and told to the operator in place of the success message.
+  void endNotKept(DataCopyContext& c, const std::string& why);
   std::optional<int> nextWhiteSpace(int after) const;
   std::optional<int> nextGammaSpace(int after) const;
 
   CalibrationData data_;
   bool running_ = false;
+  bool unconfirmed_ = false;  // a row's gains could not be read back
   std::optional<CopyEnd> lastEnd_;
 };
 

@@ -217,6 +217,18 @@ std::optional<std::string> CheckConnectionOptions(ConnectionOptions& options) {
   return std::nullopt;
 }
 
+std::optional<std::string> CheckJournalFile(const std::optional<std::filesystem::path>& file) {
+  if (!file) return std::nullopt;
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(*file, error)))
+    return "--ti3: '" + file->string() + "' exists; a journal is never written over";
+  const auto folder =
+      file->parent_path().empty() ? std::filesystem::path(".") : file->parent_path();
+  if (!std::filesystem::is_directory(folder, error))
+    return "--ti3: no folder '" + folder.string() + "'";
+  return std::nullopt;
+}
+
 std::optional<int> AnswerHelpOrBadArguments(
     std::span<const std::string_view> args, std::string_view command, std::string_view usage,
     const std::function<std::optional<std::string>()>& parse, std::ostream& out,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -49,6 +50,10 @@ TakenOption TakeConnectionOption(std::span<const std::string_view> args, std::si
 // After parsing: the options that are required and the ports that must exist; a message for the
 // first that is not right. Fills in the simulated defaults.
 std::optional<std::string> CheckConnectionOptions(ConnectionOptions& options);
+
+// What is wrong with a --ti3 FILE: one that exists (a journal is never written over), or one in
+// a folder that is not there.
+std::optional<std::string> CheckJournalFile(const std::optional<std::filesystem::path>& file);
 
 // How every connected command begins: "--help" prints its usage with the connection's, and
 // arguments `parse` refuses give one line on `err`. The status to exit with now (0 or 2), or none

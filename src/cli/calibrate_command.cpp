@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/app_ids.h"
@@ -27,8 +28,10 @@ constexpr const char* kUsage =
     "Usage: tintra-cli calibrate [--white ROWS] [--spaces LIST] [--gamma-steps N]\n"
     "                            [--target-gamma 2.2|2.35] [--luminance 120|400] [--json]\n"
     "                            CONNECTION\n"
-    "       tintra-cli calibrate --lut [--spaces LIST] [--out DIR] [--target-gamma 2.2|2.35]\n"
-    "                            [--luminance 120|400] [--json] CONNECTION\n"
+    "Both take --ti3 FILE.\n"
+    "       tintra-cli calibrate --lut [--resume] [--spaces LIST] [--out DIR]\n"
+    "                            [--target-gamma 2.2|2.35] [--luminance 120|400] [--json]\n"
+    "                            CONNECTION\n"
     "Connects and runs a calibration as the Calibration page's \"Calibrate\" does, then lets\n"
     "the auto-save prompt count down and save. ROWS: white rows by name, comma-separated\n"
     "(3200K, 4300K, 5400K, 6500K, 7800K, 9300K, D-Cinema), or none; the page's ticks without\n"
@@ -39,7 +42,14 @@ constexpr const char* kUsage =
     "1 when it fails, cannot start or a device falls silent, 2 for bad arguments.\n"
     "--lut runs the colour-space calibration alone: a 17x17x17 table per colour space of LIST\n"
     "(the page's without it), written as .cube files (BT709.cube ..., with the _G and _B\n"
-    "snapshots and Start.txt) into DIR or the working folder; prints the tables written.\n";
+    "snapshots and Start.txt) into DIR or the working folder; prints the tables written.\n"
+    "After every node the run's state is saved there (ColorSpaceCalibration.state; a run that\n"
+    "completes removes it). --resume continues the run saved there at its next node, and\n"
+    "refuses when there is none or it was made on another monitor or with other settings;\n"
+    "without --resume a saved run is removed and the run starts over.\n"
+    "Every reading is journalled as it is taken in a CGATS .ti3 file (display, RGB_XYZ,\n"
+    "absolute cd/m²): FILE with --ti3 (a new file), otherwise ID_YYYYMMDD_HHMMSS.ti3 in DIR or\n"
+    "the working folder, ID being the monitor's calibration ID; stderr names it at the end.\n";
 
 constexpr Millis kFirstReadingLimit = 30'000;
 constexpr Millis kRunLimit = 24 * 3600 * 1000;
@@ -57,6 +67,8 @@ struct Options {
   std::optional<bool> luminance400;
   bool json = false;
   bool lut = false;
+  bool resume = false;
+  std::optional<std::filesystem::path> ti3;
   std::optional<std::filesystem::path> out;  // where the tables go; the working folder without
 };
 
@@ -115,6 +127,11 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
       options.json = true;
     } else if (name == "--lut") {
       options.lut = true;
+    } else if (name == "--resume") {
+      options.resume = true;
+    } else if (name == "--ti3") {
+      if (i + 1 == args.size()) return std::string("--ti3 needs a value");
+      options.ti3 = std::filesystem::path(args[++i]);
     } else if (name == "--out") {
       if (i + 1 == args.size()) return std::string("--out needs a value");
       options.out = std::filesystem::path(args[++i]);
@@ -130,6 +147,8 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
     return std::string(
         "--lut runs the colour-space calibration alone: no --white or --gamma-steps");
   if (options.out && !options.lut) return std::string("--out goes with --lut");
+  if (options.resume && !options.lut) return std::string("--resume goes with --lut");
+  if (auto problem = CheckJournalFile(options.ti3)) return problem;
   std::error_code error;
   if (options.out && !std::filesystem::is_directory(*options.out, error))
     return "--out: no folder '" + options.out->string() + "'";
@@ -170,6 +189,14 @@ class CalibrateRun {
       return 1;
     }
     choose();
+    if (options_.resume) {
+      // Refused here, with the reason, rather than by a run that ends at once.
+      const auto saved = ResumableRun(s_.window.lutFolder, runIdentity());
+      if (const auto* problem = std::get_if<std::string>(&saved)) {
+        err_ << "tintra-cli calibrate: " << PrintableText(*problem) << '\n';
+        return 1;
+      }
+    }
     s_.window.colorTemperatureCalibration().onAccepted = [this](const AcceptedWhite& a) {
       accepted_.push_back(a);
     };
@@ -182,6 +209,9 @@ class CalibrateRun {
     }
     const std::optional<std::string> fault = runToEnd(lastReading);
     progress_.end();
+    if (const ReadingJournal* journal = s_.window.journal())
+      err_ << "calibrate: " << journal->readings() << " readings journalled in "
+           << PrintableText(journal->path().string()) << '\n';
     const bool failed =
         fault || (s_.window.failureNotice() && s_.window.failureNotice()->isShown());
     if (!failed && s_.window.savePrompt()) {
@@ -254,6 +284,10 @@ class CalibrateRun {
     bar.observe([this](Change) {
       if (s_.window.OperationCode == kCalibrateColorSpace) showTableProgress();
     });
+  }
+
+  RunIdentity runIdentity() {
+    return {s_.window.MonitorId, page().colorSpaceMask, page().targetLuminance, page().targetGamma};
   }
 
   Millis runLimit() {
@@ -408,6 +442,8 @@ int RunCalibrateCommand(std::span<const std::string_view> args, std::ostream& ou
       [&options](CTintraDlg& window) {
         std::error_code error;
         window.lutFolder = options.out.value_or(std::filesystem::current_path(error));
+        window.lutResume = options.resume ? ResumePolicy::Resume : ResumePolicy::StartOver;
+        window.journalFile = options.ti3.value_or(std::filesystem::path());
       },
       [&](Session& session) { return CalibrateRun(options, session, out, err, progress).run(); });
 }

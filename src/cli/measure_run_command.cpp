@@ -26,7 +26,8 @@ using namespace measure;
 
 constexpr const char* kUsage =
     "Usage: tintra-cli measure-run [--gamma] [--color] [--cct] [--spaces NAME,NAME,...] [--json]\n"
-    "                              [--graph-dir DIR] [--report FILE] CONNECTION\n"
+    "                              [--graph-dir DIR] [--report FILE] [--ti3 FILE]\n"
+    "                              CONNECTION\n"
     "Connects and runs a measurement as the Measure page's \"Measure\" does: the gamma, colour\n"
     "and colour-temperature passes chosen (all three when none is named), over the colour spaces\n"
     "named (Native, BT.709, SMPTE-C, EBU, NTSC, D-Cinema, BT.2020) or, without --spaces, as the\n"
@@ -35,9 +36,11 @@ constexpr const char* kUsage =
     "colour space there as PNG files (SPACE-gamma.png, SPACE-gamma-normalised.png, SPACE-xy.png,\n"
     "SPACE-uv.png, the views that have points). --report writes the Measure page's report to\n"
     "FILE after the run, as its \"Save as..\" does: a workbook with the graphs when the name ends\n"
-    "in .xlsx, tab-separated text when it ends in .txt; a file already there is replaced. A\n"
-    "progress line goes to stderr. Exit status 0 when the run completes, 1 when it cannot start,\n"
-    "a device fault stops it or the report cannot be written, 2 for bad arguments.\n";
+    "in .xlsx, tab-separated text when it ends in .txt; a file already there is replaced. --ti3\n"
+    "journals every reading of the run, as it is taken, in FILE (a CGATS .ti3 file: display,\n"
+    "RGB_XYZ, absolute cd/m²; a new file, never one that exists). A progress line goes to\n"
+    "stderr. Exit status 0 when the run completes, 1 when it cannot start, a device fault stops\n"
+    "it or the report cannot be written, 2 for bad arguments.\n";
 
 constexpr Millis kRunLimit = 6 * 3600 * 1000;  // far beyond the longest run over seven spaces
 
@@ -48,6 +51,7 @@ struct Options {
   bool json = false;
   std::optional<std::filesystem::path> graphDir;
   std::optional<std::filesystem::path> report;
+  std::optional<std::filesystem::path> ti3;
 };
 
 // The graph views saved per colour space, by the graph selector's item, with their file names.
@@ -75,6 +79,9 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
       options.targets |= kColorTemperatureTarget;
     } else if (name == "--json") {
       options.json = true;
+    } else if (name == "--ti3") {
+      if (i + 1 == args.size()) return std::string("--ti3 needs a value");
+      options.ti3 = std::filesystem::path(args[++i]);
     } else if (name == "--graph-dir") {
       if (i + 1 == args.size()) return std::string("--graph-dir needs a value");
       options.graphDir = std::filesystem::path(args[++i]);
@@ -91,6 +98,7 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
     }
   }
   if (options.targets == 0) options.targets = kGammaTarget | kColorTarget | kColorTemperatureTarget;
+  if (auto problem = CheckJournalFile(options.ti3)) return problem;
   if (options.graphDir) {
     std::error_code error;
     std::filesystem::create_directories(*options.graphDir, error);
@@ -370,7 +378,11 @@ int RunMeasureRunCommand(std::span<const std::string_view> args, std::ostream& o
   const auto application = options.graphDir || options.report ? OffscreenGuiApplication() : nullptr;
   ProgressLine progress(err, errIsTerminal);
   return RunConnected(
-      options.connection, "measure-run", out, err, [](CTintraDlg&) {},
+      options.connection, "measure-run", out, err,
+      [&options](CTintraDlg& window) {
+        window.journalReadings = options.ti3.has_value();
+        window.journalFile = options.ti3.value_or(std::filesystem::path());
+      },
       [&](Session& session) { return MeasureRun(options, session, out, err, progress).run(); });
 }
 

@@ -13,6 +13,7 @@
 #include "measurement/device_watch.h"
 #include "measurement/measure_page.h"
 #include "meters/color_reading.h"
+#include "monitor/monitor_link.h"
 #include "monitor/monitor_protocol.h"
 #include "platform/event_loop.h"
 #include "platform/log_sink.h"
@@ -39,6 +40,7 @@ struct MeasurementContext {
   std::function<bool()> meterConnected;
   std::function<void(bool enable, int mode)> setControlsEnabled;
   std::function<double()> targetGamma;  // the Calibration page's target gamma
+  ShownPatch* shownPatch = nullptr;     // what the monitor shows, kept up to date
 };
 
 // One reading a pass took, as it was stored; the terminal front end reports them.

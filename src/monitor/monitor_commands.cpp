@@ -10,6 +10,36 @@ namespace tintra {
 
 using namespace monitor;
 
+namespace {
+
+constexpr double kFullCode = 255.0;
+constexpr double kFullGammaLevel = 1023.0;
+constexpr std::uint32_t kGammaLevelMask = 0x3FF;
+
+// What the monitor shows after `command`, as far as the command decides it.
+void notePatch(ShownPatch& shown, MonitorCommand command, std::uint32_t value) {
+  switch (command) {
+    case MonitorCommand::DrawPattern:
+      shown = std::array<double, 3>{(value & 0xFF) / kFullCode * 100.0,
+                                    (value >> 8 & 0xFF) / kFullCode * 100.0,
+                                    (value >> 16 & 0xFF) / kFullCode * 100.0};
+      break;
+    case MonitorCommand::DrawGammaPattern: {
+      const double grey = (value & kGammaLevelMask) / kFullGammaLevel * 100.0;
+      shown = std::array<double, 3>{grey, grey, grey};
+      break;
+    }
+    case MonitorCommand::DrawCustomPattern:
+    case MonitorCommand::PlayMonitor:
+      shown.reset();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
 bool SendMonitorCommand(MonitorLink& monitor, int category, MonitorCommand command,
                         std::uint32_t value, Millis delayMs) {
   const auto entry = LookupMonitorCommand(command);
@@ -19,6 +49,7 @@ bool SendMonitorCommand(MonitorLink& monitor, int category, MonitorCommand comma
   } else {
     const PacketTemplate* frameTemplate = PacketTemplateOf(*entry->templateNumber);
     Write(monitor.link, EncodeFrame(*frameTemplate, entry->code, value));
+    if (monitor.shown) notePatch(*monitor.shown, command, value);
   }
   if (entry->arguments != LogArguments::NotLogged)
     monitor.log.LogLine(category, MonitorLogText(*entry, value));

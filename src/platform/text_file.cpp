@@ -37,14 +37,14 @@ class FileDescriptor {
   int fd_;
 };
 
-bool writeAll(int fd, std::string_view bytes) {
+bool writeAll(int fd, std::string_view bytes, FileSync sync) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  return ::fsync(fd) == 0;
+  return sync == FileSync::Unsynced || ::fsync(fd) == 0;
 }
 
 // Without a write bit for anyone the user has made the file read-only; that holds even for
@@ -110,7 +110,7 @@ FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes
   return {{}, FileReadError::TooLarge};
 }
 
-bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, FileSync sync) {
   if (path.empty() || !path.has_filename()) return false;
   struct stat existing {};
   const bool exists = ::stat(path.c_str(), &existing) == 0;
@@ -122,7 +122,7 @@ bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
   FileDescriptor file(fd);
   // The replacement keeps the permissions the file had; a new file gets the usual ones.
   bool written = (!exists || ::fchmod(file.get(), existing.st_mode & 07777) == 0) &&
-                 writeAll(file.get(), bytes);
+                 writeAll(file.get(), bytes, sync);
   written = file.close() && written;
   if (written && ::rename(aside->c_str(), path.c_str()) == 0) return true;
   ::unlink(aside->c_str());

@@ -27,10 +27,15 @@ struct FileRead {
 // so a FIFO or a device at the path can neither hold the caller nor feed it without end.
 FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
 
+// Whether a write waits until the bytes are on the disk before the file takes its name.
+enum class FileSync { Synced, Unsynced };
+
 // Replaces `path` with `bytes`: written to a new file of a unique name beside it, created
 // exclusively (never through something already standing there), then renamed over it, so that a
 // failed write never leaves half a file. An existing file keeps its permissions, and one that is
-// read-only is left alone. False when the file cannot be written.
-bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+// read-only is left alone. False when the file cannot be written. Unsynced, a power cut right
+// after the rename may still leave the new file short on some file systems.
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
+                    FileSync sync = FileSync::Synced);
 
 }  // namespace tintra

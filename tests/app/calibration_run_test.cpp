@@ -62,6 +62,29 @@ TEST_F(CalibrationRun, WhitePointThenGammaEndsWithTheAutoSavePrompt) {
   EXPECT_EQ(cal.gammaTables[0], data.GammaTables[0]);
 }
 
+// A monitor that does not keep the gains as they were sent is found when they are read back
+// after the save: the run fails instead of offering to save.
+TEST_F(CalibrationRun, GainsTheMonitorDidNotKeepFailTheRun) {
+  auto& rows = page().get<ListView>(calib::kWhiteList);
+  for (int row = 0; row < rows.rowCount(); ++row)
+    if (rows.isRowChecked(row) != (row == 3)) rows.toggleRow(row);
+  for (const int box : calib::kColorTemperatureBoxes)
+    if (page().get<Button>(box).isChecked()) page().get<Button>(box).click();
+  bench.monitor().setFault(sim::MonitorFault::CorruptWrites);
+  clickCalibrate();
+  ASSERT_TRUE(runToEnd(3600 * 1000));
+  const std::size_t found = find("SYS:Find the color temperature!!");
+  ASSERT_NE(found, std::string::npos);
+  const std::size_t readBack =
+      find("SYS:Read-back of the white gains of Native 6500K: the monitor holds (", found);
+  ASSERT_NE(readBack, std::string::npos) << logText().substr(found);
+  EXPECT_NE(find("SYS:Calibration failed", readBack), std::string::npos);
+  ASSERT_NE(window->failureNotice(), nullptr);
+  EXPECT_TRUE(window->failureNotice()->isShown());
+  EXPECT_EQ(window->savePrompt(), nullptr);
+  EXPECT_EQ(page().get<Button>(calib::kCalibrate).caption(), "Calibrate");
+}
+
 TEST_F(CalibrationRun, AFailureShowsTheNoticeAndUnlocksThePage) {
   bench.panel().setBacklight(0);  // no gains reach the target now
   clickCalibrate();

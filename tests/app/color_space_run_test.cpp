@@ -2,6 +2,7 @@
 // page's "Calibrate" starts it.
 #include <gtest/gtest.h>
 
+#include "calibration/color_space_resume.h"
 #include "settings/calibration_ids.h"
 #include "simulated_window.h"
 
@@ -30,6 +31,22 @@ class ColorSpaceRun : public SimulatedWindow {
     loop.runFor(0);
   }
   bool has(const std::string& text) const { return logText().find(text) != std::string::npos; }
+  std::size_t count(const std::string& text) const {
+    std::size_t n = 0;
+    for (auto at = logText().find(text); at != std::string::npos; at = logText().find(text, at + 1))
+      ++n;
+    return n;
+  }
+  // Calibrates BT.709 until `nodes` are accepted, then stops as the operator would.
+  ColorSpaceRunState interruptAfter(int nodes) {
+    chooseStandards(0b000001);
+    clickCalibrate();
+    EXPECT_TRUE(loop.runUntil([&] { return window->ProgressCount == nodes; }, 3600 * 1000));
+    clickCalibrate();  // "Stop"
+    const auto saved = ReadRunStateAt(dir / kRunStateFileName);
+    EXPECT_TRUE(saved && saved->state);
+    return saved && saved->state ? *saved->state : ColorSpaceRunState{};
+  }
 };
 
 TEST_F(ColorSpaceRun, FirstPlaneIsSearchedAndKeptWhenTheOperatorStops) {
@@ -65,10 +82,55 @@ TEST_F(ColorSpaceRun, WholeTableEndsIdleWithoutTheSuccessPrompt) {
   EXPECT_EQ(page().get<Button>(calib::kCalibrate).caption(), "Calibrate");
   EXPECT_TRUE(page().get<Button>(calib::kColorSpace).isEnabled());
   EXPECT_EQ(window->savePrompt(), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(dir / kRunStateFileName));
   // The idle cycle takes over again.
   const int before = readings;
   loop.runFor(10'000);
   EXPECT_GT(readings, before);
+}
+
+TEST_F(ColorSpaceRun, AnInterruptedRunResumesAtItsNextNodeWhenTheOperatorSaysYes) {
+  const ColorSpaceRunState saved = interruptAfter(40);
+  EXPECT_EQ(saved.monitorId, window->MonitorId);
+  EXPECT_EQ(saved.standard, 0);
+  ASSERT_EQ(saved.nextNode(), 40);
+  const ColorSpaceSearch before = window->colorSpaceSearch();
+
+  prompts.messageAnswers.push_back(MessageAnswer::Yes);
+  clickCalibrate();
+  ASSERT_TRUE(loop.runUntil([this] { return window->ProgressCount == 41; }, 3600 * 1000));
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_EQ(prompts.messages.back().text, "Resume the BT.709 calibration at node 41 of 4913?");
+  EXPECT_EQ(prompts.messages.back().buttons, MessageButtons::YesNo);
+  EXPECT_TRUE(has("SYS:Resume the BT.709 calibration at node 41 of 4913."));
+  EXPECT_EQ(count("SYS:Start Colorspace Calibration"), 1u);  // node 0 is not searched again
+  EXPECT_TRUE(has("SYS:Current Color(96,32,0)"));            // node 40: (6, 2, 0)
+  const auto& lut = window->colorSpaceSearch().lut;
+  EXPECT_TRUE(std::equal(before.lut.begin(), before.lut.begin() + 40, lut.begin()));
+  const auto again = ReadRunStateAt(dir / kRunStateFileName);
+  ASSERT_TRUE(again && again->state);
+  EXPECT_EQ(again->state->nextNode(), 41);
+  clickCalibrate();
+}
+
+TEST_F(ColorSpaceRun, NoStartsOverAndOtherSettingsAreNotResumed) {
+  interruptAfter(3);
+  prompts.messageAnswers.push_back(MessageAnswer::No);
+  clickCalibrate();
+  ASSERT_TRUE(loop.runUntil([this] { return window->ProgressCount == 1; }, 3600 * 1000));
+  EXPECT_EQ(count("SYS:Start Colorspace Calibration"), 2u);
+  EXPECT_EQ(ReadRunStateAt(dir / kRunStateFileName)->state->nextNode(), 1);
+  clickCalibrate();
+
+  // Another target luminance: the saved run is not offered, the new one starts over.
+  const std::size_t asked = prompts.messages.size();
+  page().get<Button>(calib::kLuminance400).click();
+  clickCalibrate();
+  ASSERT_TRUE(loop.runUntil([this] { return window->ProgressCount == 1; }, 3600 * 1000));
+  EXPECT_EQ(prompts.messages.size(), asked);
+  EXPECT_TRUE(has("SYS:The saved colour-space calibration aims at 120 cd/m², not at 400 cd/m²."));
+  EXPECT_EQ(count("SYS:Start Colorspace Calibration"), 3u);
+  clickCalibrate();
 }
 
 TEST_F(ColorSpaceRun, TwoHundredStepsOnANodeEndInTheFailureNotice) {

@@ -234,6 +234,40 @@ TEST_F(CommandRouting, EepromReadThenConfirmedWrite) {
   EXPECT_EQ(setup.get<ProgressBar>(setup::kCopyProgress).position(), 100);
 }
 
+// Writes the monitor does not keep are found by reading them back; nothing claims success.
+TEST_F(CommandRouting, WritesTheMonitorDoesNotKeepAreReported) {
+  bench.monitor().setFault(sim::MonitorFault::DropWrites);
+  auto& box = window->controls().get<Edit>(kCalibrationId);
+  box.setText("NEWID0042");
+  box.pressEnter();
+  loop.runFor(100);
+  EXPECT_NE(logText().find("SYS:Read-back of the calibration ID: the monitor holds "
+                           "\"SIM000001\", not \"NEWID0042\"."),
+            std::string::npos);
+  EXPECT_EQ(logText().find("Changed Monitor ID"), std::string::npos);
+
+  bench.monitor().setFault(sim::MonitorFault::None);
+  auto& setup = window->setupPage().controls();
+  setup.get<Button>(setup::kReadEeprom).click();
+  loop.runFor(0);
+  bench.monitor().setFault(sim::MonitorFault::CorruptWrites);
+  const std::uint8_t first = window->eepromImage.first[0];
+  setup.get<Button>(setup::kWriteEeprom).click();
+  loop.runFor(0);
+  window->copyConfirmation()->controls().get<Button>(dialog_ids::kOk).click();
+  loop.runFor(0);
+  char expected[96];
+  std::snprintf(expected, sizeof expected,
+                "SYS:Read-back of the EEPROM: 0x0020 holds 0x%02X, not 0x%02X (1485 bytes differ).",
+                first ^ 1, first);
+  EXPECT_NE(logText().find(expected), std::string::npos)
+      << logText().substr(logText().size() - 300);
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_EQ(
+      prompts.messages.back().text.rfind("The color data did not reach the monitor's EEPROM.", 0),
+      0u);
+}
+
 TEST_F(CommandRouting, AgingRecordsAtItsPeriodAndEnds) {
   auto& setup = window->setupPage().controls();
   setup.get<Edit>(setup::kMeasurePeriod).type("0");

@@ -166,6 +166,27 @@ TEST_F(DataCopyOnTheWindow, WritesTheLoadedGainsAndGammaTablesIntoTheMonitorsEep
   EXPECT_EQ(stored.whiteGains[3][2], untouched);
 }
 
+TEST_F(DataCopyOnTheWindow, GainsTheMonitorDoesNotKeepEndTheCopyAsFailed) {
+  loadData();
+  bench.monitor().setFault(sim::MonitorFault::DropWrites);
+  pressCopy();
+  ASSERT_TRUE(loop.runUntil([this] { return !window->dataCopy().running(); }, 600'000));
+  EXPECT_EQ(window->dataCopy().lastEnd(), CopyEnd::NotKept);
+  // Row 0 of Native is the first written; the monitor still holds its own gains.
+  const std::string found = "SYS:Read-back of the white gains of Native 3200K: the monitor holds (";
+  const auto at = logText().find(found);
+  ASSERT_NE(at, std::string::npos) << logText();
+  EXPECT_NE(logText().find(", not (200,180,160).\n", at), std::string::npos);
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_EQ(prompts.messages.back().text.rfind(
+                "Calibration data is not copied: the monitor did not keep what was written.", 0),
+            0u);
+  for (const auto& message : prompts.messages)
+    EXPECT_EQ(message.text.find("copied successfully"), std::string::npos);
+  EXPECT_TRUE(calibButton(calib::kCopyData).isEnabled());
+  EXPECT_EQ(window->OperationCode, kIdle);
+}
+
 TEST_F(DataCopyOnTheWindow, AMonitorFallingSilentEndsTheCopyAndUnlocksTheControls) {
   loadData();
   pressCopy();

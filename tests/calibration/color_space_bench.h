@@ -90,7 +90,10 @@ class ColorSpaceBench {
                                 ++failures;
                                 OperationCode = kIdle;
                               },
-                              [] {}};
+                              [] {},
+                              "BENCH",
+                              ResumePolicy::StartOver,
+                              nullptr};
     const auto next = StepColorSpace(context, search);
     if (ProgressCount != before) recordAccepted(node);
     if (next) loop.setTimer(next->timer, next->delay);

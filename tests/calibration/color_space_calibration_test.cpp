@@ -44,7 +44,10 @@ class ColorSpaceSteps : public ::testing::Test {
                                 ++failures;
                                 code = kIdle;
                               },
-                              [this] { ++unlocks; }};
+                              [this] { ++unlocks; },
+                              "BENCH",
+                              ResumePolicy::StartOver,
+                              nullptr};
     return StepColorSpace(context, search);
   }
   ColorSpaceStep position() const { return ColorSpaceStep::Decode(operationStep); }

@@ -92,14 +92,14 @@ TEST_F(DataCopySteps, StagesKeepTheirPaceAndOrder) {
   // Stage 0, stage 1, seven white rows, the gamma start, 64 chunks, then stages 5 to 8; the
   // measured gap includes each step's own sleeps.
   ASSERT_EQ(delays.size(), 1u + 1 + 7 + 1 + 64 + 4);
-  EXPECT_EQ(delays[0], 1000 + 1000 + 1000);        // save, backlight
-  EXPECT_EQ(delays[1], 100 + 4000 + 5000);         // processing off, colour space 0
-  EXPECT_EQ(delays[2], 500 + 1000 + 1000 + 1000);  // row 0 with its gains
-  EXPECT_EQ(delays[3], 500);                       // row 1, not loaded
-  EXPECT_EQ(delays[9], 500 + 5000);                // native gamma table next
-  EXPECT_EQ(delays[10], 300);                      // one chunk
-  EXPECT_EQ(delays[73], 300 + 4000);               // the table's last chunk
-  EXPECT_EQ(delays[74], 3000);                     // a pause
+  EXPECT_EQ(delays[0], 1000 + 1000 + 1000);              // save, backlight
+  EXPECT_EQ(delays[1], 100 + 4000 + 5000);               // processing off, colour space 0
+  EXPECT_EQ(delays[2], 500 + 1000 + 1000 + 1000 + 200);  // row 0, its gains read back
+  EXPECT_EQ(delays[3], 500);                             // row 1, not loaded
+  EXPECT_EQ(delays[9], 500 + 5000);                      // native gamma table next
+  EXPECT_EQ(delays[10], 300);                            // one chunk
+  EXPECT_EQ(delays[73], 300 + 4000);                     // the table's last chunk
+  EXPECT_EQ(delays[74], 3000);                           // a pause
   EXPECT_EQ(delays[77], 5000);  // armed before colour space 0's sleep, due when it ends
   const auto sent = commands();
   ASSERT_GE(sent.size(), 3u);

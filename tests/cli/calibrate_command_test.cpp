@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "calibration/color_space_resume.h"
+#include "files/text_lines.h"
+#include "platform/text_file.h"
+#include "support/cgats_reader.h"
 #include "support/cube_consumers.h"
+#include "support/simulator_process.h"
 #include "support/temp_directory.h"
 
 namespace tintra::cli {
@@ -77,6 +82,7 @@ TEST(CalibrateCommand, LutWritesTheTablesIntoTheOutputFolder) {
   EXPECT_EQ(file, (dir.path() / "SMPTE.cube").string());
   EXPECT_TRUE(std::filesystem::exists(file));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "Start.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / kRunStateFileName));  // the run completed
   // Nodes done of each table on stderr.
   EXPECT_NE(run.err.find("calibrate: lut SMPTE-C 1/4913\n"), std::string::npos);
   EXPECT_NE(run.err.find("calibrate: lut SMPTE-C 4913/4913\n"), std::string::npos);
@@ -105,6 +111,94 @@ TEST(CalibrateCommand, LutWritesTheTablesIntoTheOutputFolder) {
       EXPECT_NEAR((*viaOcio)[c], expected[i][c], 1e-5) << i;
     }
   }
+}
+
+// The .cube line of a table entry.
+std::string cubeLine(const RunStateEntry& e) {
+  char line[64];
+  std::snprintf(line, sizeof line, "%1.6f %1.6f %1.6f", e[0] / 255.0, e[1] / 255.0, e[2] / 255.0);
+  return line;
+}
+
+TEST(CalibrateCommand, ARunKilledInTheMiddleOfATableResumesAtItsNextNode) {
+  TempDirectory dir, logs;
+  const auto statePath = dir.path() / kRunStateFileName;
+  std::optional<ColorSpaceRunState> saved;
+  {
+    SimulatorProcess cli(
+        TINTRA_CLI_PATH, logs.path(),
+        {"calibrate", "--simulate", "--lut", "--spaces", "BT.709", "--out", dir.path().string()});
+    for (int tries = 0; tries < 12'000 && !(saved && saved->nextNode() >= 700); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (const auto read = ReadRunStateAt(statePath)) saved = read->state;
+    }
+    cli.signal(SIGKILL);
+    EXPECT_EQ(cli.exitStatus(), -1);
+  }
+  // What the killed run left is whole, and no earlier than what was seen while it ran.
+  ASSERT_TRUE(saved) << "no state saved";
+  const auto left = ReadRunStateAt(statePath);
+  ASSERT_TRUE(left && left->state) << (left ? left->problem : "no state left");
+  ASSERT_GE(left->state->nextNode(), saved->nextNode());
+  const ColorSpaceRunState killed = *left->state;
+  const int next = killed.nextNode();
+
+  // The killed run's journal is whole and holds every reading up to the kill: node 0 took at
+  // least one, every later node a settle reading and one more.
+  std::vector<std::filesystem::path> journals;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().extension() == ".ti3") journals.push_back(entry.path());
+  ASSERT_EQ(journals.size(), 1u);
+  std::string problem;
+  const auto journal = ReadCgats(ReadRegularFile(journals[0], 1 << 24).bytes, problem);
+  ASSERT_TRUE(journal) << problem;
+  EXPECT_EQ(journal->keywords.at("DEVICE_CLASS"), "DISPLAY");
+  EXPECT_GE(journal->rows.size(), 2u * static_cast<std::size_t>(next) - 1u);
+
+  const Outcome run = calibrate(
+      {"--simulate", "--lut", "--resume", "--spaces", "BT.709", "--out", dir.path().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The first node searched is the one after the last the killed run accepted.
+  auto progressLine = [](int done) {
+    return "calibrate: lut BT.709 " + std::to_string(done) + "/4913\n";
+  };
+  EXPECT_NE(run.err.find(progressLine(next + 1)), std::string::npos) << run.err.substr(0, 200);
+  EXPECT_EQ(run.err.find(progressLine(next)), std::string::npos) << run.err.substr(0, 200);
+  EXPECT_EQ(run.err.find(progressLine(2)), std::string::npos) << run.err.substr(0, 200);
+  EXPECT_FALSE(std::filesystem::exists(statePath));
+  EXPECT_NE(run.err.find("readings journalled in"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(journals[0]));  // the resumed run keeps its own
+
+  const FileRead cube = ReadRegularFile(dir.path() / "BT709.cube", 1 << 20);
+  const auto lines = SplitFileLines(cube.bytes);
+  ASSERT_EQ(lines.size(), 2u + 4913u);
+  for (int node = 0; node < next; ++node) {
+    const int r = node % 17, g = node / 17 % 17, b = node / 289;
+    if (r <= 3 && g <= 3 && b <= 3) continue;  // the dark corner is filled in at the end
+    ASSERT_EQ(lines[2u + static_cast<std::size_t>(node)],
+              cubeLine(killed.entries[static_cast<std::size_t>(node)]))
+        << "node " << node;
+  }
+}
+
+TEST(CalibrateCommand, ResumeRefusesAStateItCannotContinue) {
+  TempDirectory dir;
+  const auto args = std::vector<std::string>{"--simulate", "--lut", "--resume",         "--spaces",
+                                             "BT.709",     "--out", dir.path().string()};
+  const Outcome none = calibrate(args);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("There is no saved colour-space calibration in"), std::string::npos)
+      << none.err;
+
+  const ColorSpaceRunState other{"OTHER0001", 0b1, 120, 2.2, 0, {{0, 0, 0}, {0, 0, 0}}};
+  ASSERT_TRUE(WriteWholeFile(dir.path() / kRunStateFileName, FormatRunState(other)));
+  const Outcome refused = calibrate(args);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("tintra-cli calibrate: The saved colour-space calibration is of "
+                             "monitor \"OTHER0001\", not of \"SIM000001\"."),
+            std::string::npos)
+      << refused.err;
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / kRunStateFileName));  // left as it was
 }
 
 TEST(CalibrateCommand, FailuresAndFaultsEndWithStatusOne) {
@@ -141,6 +235,7 @@ TEST(CalibrateCommand, BadArgumentsEndWithStatusTwo) {
       {"--simulate", "--lut", "--white", "6500K"},
       {"--simulate", "--out", "/tmp"},
       {"--simulate", "--lut", "--out", "/nonexistent/tintra"},
+      {"--simulate", "--resume"},
   };
   for (const auto& args : cases) {
     const Outcome run = calibrate(args);

@@ -13,6 +13,7 @@
 
 #include "cli/measure_command.h"
 #include "platform/text_file.h"
+#include "support/cgats_reader.h"
 #include "support/temp_directory.h"
 #include "support/workbook_dump.h"
 
@@ -36,6 +37,36 @@ QJsonObject parsed(const std::string& text) {
   const auto document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
   EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
   return document.object();
+}
+
+TEST(MeasureRunCommand, Ti3JournalsEveryReadingOfTheRun) {
+  TempDirectory dir;
+  const auto file = dir.path() / "run.ti3";
+  const Outcome run = measureRun(
+      {"--simulate", "--gamma", "--color", "--spaces", "Native", "--ti3", file.string(), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string problem;
+  const auto table = ReadCgats(ReadRegularFile(file, 1 << 20).bytes, problem);
+  ASSERT_TRUE(table) << problem;
+  EXPECT_EQ(table->keywords.at("DEVICE_CLASS"), "DISPLAY");
+  EXPECT_EQ(table->keywords.at("COLOR_REP"), "RGB_XYZ");
+  ASSERT_EQ(table->fields.size(), 7u);
+  // At least every reading the run kept, each numbered in turn, with the white field bright.
+  const auto readings = parsed(run.out)["readings"].toArray().size();
+  EXPECT_GE(static_cast<qsizetype>(table->rows.size()), readings);
+  bool white = false;
+  for (std::size_t i = 0; i < table->rows.size(); ++i) {
+    const auto& row = table->rows[i];
+    EXPECT_EQ(row[0], std::to_string(i + 1));
+    if (row[1] == "100.0000" && row[2] == "100.0000" && row[3] == "100.0000")
+      white = white || std::stod(row[5]) > 50.0;
+  }
+  EXPECT_TRUE(white);
+
+  // A journal is never written over.
+  const Outcome again = measureRun({"--simulate", "--ti3", file.string()});
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.err.find("exists; a journal is never written over"), std::string::npos);
 }
 
 TEST(MeasureRunCommand, JsonHoldsResultsPerColorSpaceAndEveryReading) {
@@ -176,9 +207,9 @@ TEST(MeasureRunCommand, ReportThatCannotBeWrittenExitsOneWithTheMessage) {
   const auto path = scratch.path() / "missing" / "run.txt";
   const Outcome run = measureRun({"--simulate", "--color", "--report", path.string()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("tintra-cli measure-run: The report could not be written to " +
-                         path.string()),
-            std::string::npos)
+  EXPECT_NE(
+      run.err.find("tintra-cli measure-run: The report could not be written to " + path.string()),
+      std::string::npos)
       << run.err;
   EXPECT_FALSE(std::filesystem::exists(path.parent_path()));
 }

@@ -5,6 +5,7 @@
 
 #include "files/calibration_file_reader.h"
 #include "files/calibration_file_writer.h"
+#include "files/color_space_run_state.h"
 #include "files/cube_file_reader.h"
 #include "files/text_lines.h"
 #include "files/white_target_file.h"
@@ -75,6 +76,15 @@ std::string CheckCubeFileReader(std::string_view bytes) {
   if (ApplyTetrahedral(table, table.domainMin) != table.entries.front() ||
       ApplyTetrahedral(table, table.domainMax) != table.entries.back())
     return "the interpolation misses a corner node";
+  return "";
+}
+
+std::string CheckRunStateReader(std::string_view bytes) {
+  const RunStateRead read = ReadRunState(bytes);
+  if (!read.state) return read.problem.empty() ? "refused without a reason" : "";
+  const RunStateRead again = ReadRunState(FormatRunState(*read.state));
+  if (!again.state) return "a saved state is refused: " + again.problem;
+  if (*again.state != *read.state) return "the saved state reads back differently";
   return "";
 }
 

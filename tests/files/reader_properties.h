@@ -15,5 +15,7 @@ std::string CheckTargetFileReader(std::string_view bytes);
 // A refused 3D LUT says why; an accepted one holds size³ finite entries over a domain of positive
 // width, and its interpolation gives back its corner nodes.
 std::string CheckCubeFileReader(std::string_view bytes);
+// A refused colour-space calibration state says why; an accepted one saves and loads back the same.
+std::string CheckRunStateReader(std::string_view bytes);
 
 }  // namespace tintra

@@ -176,6 +176,30 @@ TEST_F(SimulatedMonitorTest, SavedSettingsSurviveARestartAndUnsavedOnesDoNot) {
   EXPECT_EQ(monitor.calibrationId(), "NEW");  // the ID is stored at once
 }
 
+// Only the writes of what the monitor keeps are lost or corrupted; the rest works as before.
+TEST_F(SimulatedMonitorTest, WriteFaultsTouchOnlyWhatTheMonitorKeeps) {
+  const RgbGains factory = panel.whiteGains();
+  const std::uint8_t byte = monitor.eeprom().read(0x1800);
+  monitor.setFault(MonitorFault::DropWrites);
+  send({0xF7, 0x88, 0xFF, 0xFE, 0x03, 1, 2, 3});
+  send({0xF8, 0x1A, 0xFF, 0xA0, 0x00, 0x03, 0x18, 0x00, static_cast<std::uint8_t>(byte ^ 0x80)});
+  send({0xFD, 0x88, 0xFF, 0xFE, 0x06, 'N', 'E', 'W', 0, 0, 0, 0, 0, 0});
+  send({0xF5, 0x88, 0xFF, 0xFE, 0x09, 0x40});  // the backlight is not among them
+  EXPECT_EQ(panel.whiteGains(), factory);
+  EXPECT_EQ(monitor.eeprom().read(0x1800), byte);
+  EXPECT_EQ(monitor.calibrationId(), "CAL000007");
+  EXPECT_EQ(panel.calibration().backlight, 0x40);
+  EXPECT_EQ(ask(0x03), (Bytes{0xF4, 0x03, factory.red, factory.green, factory.blue}));
+
+  monitor.setFault(MonitorFault::CorruptWrites);
+  send({0xF7, 0x88, 0xFF, 0xFE, 0x03, 10, 20, 30});
+  send({0xF8, 0x1A, 0xFF, 0xA0, 0x00, 0x03, 0x18, 0x00, 0x40}, 100);
+  send({0xFD, 0x88, 0xFF, 0xFE, 0x06, 'N', 'E', 'W', 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(panel.whiteGains(), (RgbGains{11, 20, 30}));
+  EXPECT_EQ(monitor.eeprom().read(0x1800), 0x41);
+  EXPECT_EQ(monitor.calibrationId(), "OEW");
+}
+
 TEST_F(SimulatedMonitorTest, FaultsShapeTheReplies) {
   struct Case {
     MonitorFault fault;

@@ -1,0 +1,134 @@
+#include "files/reading_journal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <utility>
+
+namespace tintra {
+namespace {
+
+constexpr std::string_view kDataEnd = "END_DATA\r\n";
+constexpr int kNameTries = 100;
+
+bool writeAt(int fd, std::string_view bytes, long long offset) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += n;
+  }
+  return true;
+}
+
+std::string localTime(const char* format) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm parts{};
+  ::localtime_r(&now, &parts);
+  char text[64];
+  std::strftime(text, sizeof text, format, &parts);
+  return text;
+}
+
+// File names keep to letters, digits, '-' and '_'.
+std::string fileNamePart(std::string_view text) {
+  std::string part;
+  for (const char c : text) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_';
+    part += plain ? c : '_';
+  }
+  return part.empty() ? "Tintra" : part;
+}
+
+}  // namespace
+
+std::string ReadingJournalCreatedTime() {
+  return localTime("%a %b %d %H:%M:%S %Y");
+}
+
+std::string ReadingJournalHeader(std::string_view created) {
+  std::string text =
+      "CTI3\r\n\r\n"
+      "DESCRIPTOR \"Tintra reading journal\"\r\n"
+      "ORIGINATOR \"Tintra\"\r\n";
+  text += "CREATED \"" + std::string(created) + "\"\r\n";
+  text +=
+      "KEYWORD \"DEVICE_CLASS\"\r\nDEVICE_CLASS \"DISPLAY\"\r\n"
+      "KEYWORD \"COLOR_REP\"\r\nCOLOR_REP \"RGB_XYZ\"\r\n"
+      "KEYWORD \"NORMALIZED_TO_Y_100\"\r\nNORMALIZED_TO_Y_100 \"NO\"\r\n\r\n"
+      "NUMBER_OF_FIELDS 7\r\n"
+      "BEGIN_DATA_FORMAT\r\n"
+      "SAMPLE_ID RGB_R RGB_G RGB_B XYZ_X XYZ_Y XYZ_Z\r\n"
+      "END_DATA_FORMAT\r\n\r\n"
+      "BEGIN_DATA\r\n";
+  return text;
+}
+
+std::optional<ReadingJournal> ReadingJournal::Create(const std::filesystem::path& path,
+                                                     std::string_view created) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return std::nullopt;
+  const std::string header = ReadingJournalHeader(created);
+  if (!writeAt(fd, header + std::string(kDataEnd), 0)) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    return std::nullopt;
+  }
+  return ReadingJournal(fd, path, static_cast<long long>(header.size()));
+}
+
+std::optional<ReadingJournal> ReadingJournal::CreateIn(const std::filesystem::path& folder,
+                                                       std::string_view stem) {
+  const std::string base = fileNamePart(stem) + "_" + localTime("%Y%m%d_%H%M%S");
+  const std::string created = ReadingJournalCreatedTime();
+  for (int n = 1; n <= kNameTries; ++n) {
+    const std::string name = n == 1 ? base : base + "_" + std::to_string(n);
+    auto journal = Create(folder / (name + ".ti3"), created);
+    if (journal || errno != EEXIST) return journal;
+  }
+  return std::nullopt;
+}
+
+ReadingJournal::ReadingJournal(ReadingJournal&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      dataEnd_(other.dataEnd_),
+      readings_(other.readings_) {}
+
+ReadingJournal& ReadingJournal::operator=(ReadingJournal&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+    dataEnd_ = other.dataEnd_;
+    readings_ = other.readings_;
+  }
+  return *this;
+}
+
+ReadingJournal::~ReadingJournal() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool ReadingJournal::append(const JournalRgb& rgb, const JournalXyz& xyz) {
+  char line[160];
+  const int length = std::snprintf(line, sizeof line, "%d %.4f %.4f %.4f %.6f %.6f %.6f\r\n",
+                                   readings_ + 1, rgb[0], rgb[1], rgb[2], xyz[0], xyz[1], xyz[2]);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof line) return false;
+  // The reading and the table's end in one write, over the end written last time: a reader
+  // finds the table whole before and after it.
+  if (!writeAt(fd_, std::string(line, static_cast<std::size_t>(length)) + std::string(kDataEnd),
+               dataEnd_))
+    return false;
+  dataEnd_ += length;
+  ++readings_;
+  return true;
+}
+
+}  // namespace tintra

@@ -1,0 +1,55 @@
+// The journal of every reading of a run: a CGATS .ti3 file (display, RGB_XYZ, absolute
+// luminance) that other colour tools read, kept whole after every reading.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tintra {
+
+// The patch a reading was taken of: R, G, B in percent of full drive.
+using JournalRgb = std::array<double, 3>;
+// CIE XYZ in cd/m² (Y is the luminance).
+using JournalXyz = std::array<double, 3>;
+
+class ReadingJournal {
+ public:
+  // Creates `path` (never over an existing file) with the header and an empty data table; none
+  // when it cannot.
+  static std::optional<ReadingJournal> Create(const std::filesystem::path& path,
+                                              std::string_view created);
+  // A new journal in `folder` named after `stem` and the time, "STEM_YYYYMMDD_HHMMSS.ti3", with a
+  // number added when that name is taken.
+  static std::optional<ReadingJournal> CreateIn(const std::filesystem::path& folder,
+                                                std::string_view stem);
+  ReadingJournal(ReadingJournal&& other) noexcept;
+  ReadingJournal& operator=(ReadingJournal&& other) noexcept;
+  ~ReadingJournal();
+
+  // Appends one reading and ends the table again, so that the file on disk is a whole CGATS
+  // file after every reading; false when the write fails.
+  bool append(const JournalRgb& rgb, const JournalXyz& xyz);
+
+  const std::filesystem::path& path() const { return path_; }
+  int readings() const { return readings_; }
+
+ private:
+  ReadingJournal(int fd, std::filesystem::path path, long long dataEnd)
+      : fd_(fd), path_(std::move(path)), dataEnd_(dataEnd) {}
+
+  int fd_ = -1;
+  std::filesystem::path path_;
+  long long dataEnd_ = 0;  // where "END_DATA" starts
+  int readings_ = 0;
+};
+
+// Now, as the header's CREATED says it.
+std::string ReadingJournalCreatedTime();
+
+// The file's text before its first reading.
+std::string ReadingJournalHeader(std::string_view created);
+
+}  // namespace tintra

@@ -1,0 +1,65 @@
+#include "files/reading_journal.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text_file.h"
+#include "support/cgats_reader.h"
+#include "support/temp_directory.h"
+
+namespace tintra {
+namespace {
+
+std::string contents(const std::filesystem::path& path) {
+  return ReadRegularFile(path, 1 << 20).bytes;
+}
+
+TEST(ReadingJournal, IsAWholeCgatsFileAfterEveryReading) {
+  TempDirectory dir;
+  const auto path = dir.path() / "run.ti3";
+  auto journal = ReadingJournal::Create(path, "Thu Dec 17 15:13:28 2026");
+  ASSERT_TRUE(journal);
+  std::string problem;
+  const auto empty = ReadCgats(contents(path), problem);
+  ASSERT_TRUE(empty) << problem;
+  EXPECT_TRUE(empty->rows.empty());
+
+  ASSERT_TRUE(journal->append({100.0, 100.0, 100.0}, {95.047, 100.0, 108.883}));
+  ASSERT_TRUE(journal->append({50.196, 0.0, 25.0}, {12.5, 6.25, 1.0}));
+  EXPECT_EQ(journal->readings(), 2);
+  const std::string text = contents(path);
+  EXPECT_EQ(text.substr(text.find("BEGIN_DATA\r\n")),
+            "BEGIN_DATA\r\n"
+            "1 100.0000 100.0000 100.0000 95.047000 100.000000 108.883000\r\n"
+            "2 50.1960 0.0000 25.0000 12.500000 6.250000 1.000000\r\nEND_DATA\r\n");
+  const auto table = ReadCgats(text, problem);
+  ASSERT_TRUE(table) << problem;
+  EXPECT_EQ(table->identifier, "CTI3");
+  EXPECT_EQ(table->keywords.at("DEVICE_CLASS"), "DISPLAY");
+  EXPECT_EQ(table->keywords.at("COLOR_REP"), "RGB_XYZ");
+  EXPECT_EQ(table->keywords.at("NORMALIZED_TO_Y_100"), "NO");
+  EXPECT_EQ(table->keywords.at("CREATED"), "Thu Dec 17 15:13:28 2026");
+  EXPECT_EQ(table->fields, (std::vector<std::string>{"SAMPLE_ID", "RGB_R", "RGB_G", "RGB_B",
+                                                     "XYZ_X", "XYZ_Y", "XYZ_Z"}));
+  ASSERT_EQ(table->rows.size(), 2u);
+  EXPECT_EQ(table->rows[1][5], "6.250000");
+}
+
+TEST(ReadingJournal, NeverWritesOverAFile) {
+  TempDirectory dir;
+  const auto path = dir.path() / "kept.ti3";
+  ASSERT_TRUE(WriteWholeFile(path, "earlier readings"));
+  EXPECT_FALSE(ReadingJournal::Create(path, "now"));
+  EXPECT_EQ(contents(path), "earlier readings");
+
+  // Named after the monitor and the time; a second one in the same second gets a number.
+  auto first = ReadingJournal::CreateIn(dir.path(), "OX3/01");
+  auto second = ReadingJournal::CreateIn(dir.path(), "OX3/01");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->path().parent_path(), dir.path());
+  EXPECT_EQ(first->path().filename().string().rfind("OX3_01_", 0), 0u);
+  EXPECT_EQ(first->path().extension(), ".ti3");
+  EXPECT_NE(first->path(), second->path());
+}
+
+}  // namespace
+}  // namespace tintra
