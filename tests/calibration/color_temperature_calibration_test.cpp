@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -77,9 +78,21 @@ TEST_F(ColorTemperatureRun, EveryTickedRowConvergesInEachSelectedColourSpace) {
       "CAL: Set color temperature(3200)", "CAL: Set color temperature(3200)"};
   ASSERT_GT(sent.size(), opening.size());
   EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 5), opening);
-  const std::vector<std::string> closing = {"SYS:Save eeprom", "SYS:Set color temperature(6500)",
+  const std::vector<std::string> closing = {"SYS:Set color temperature(6500)",
                                             "SYS:Calibration execution(0)", "SYS:Play monitor"};
-  EXPECT_EQ(std::vector<std::string>(sent.end() - 4, sent.end()), closing);
+  EXPECT_EQ(std::vector<std::string>(sent.end() - 3, sent.end()), closing);
+  // Between the save and the close every accepted row is selected again and its gains read
+  // back, colour space by colour space, ending in the one calibrated last.
+  const auto save = std::find(sent.rbegin(), sent.rend(), "SYS:Save eeprom").base();
+  ASSERT_NE(save, sent.begin());
+  const std::vector<std::string> readBack(save, sent.end() - 3);
+  EXPECT_EQ(std::count_if(readBack.begin(), readBack.end(),
+                          [](const std::string& c) { return c.find("ColorSpace(") != c.npos; }),
+            4);
+  EXPECT_EQ(std::count_if(readBack.begin(), readBack.end(),
+                          [](const std::string& c) { return c.find("temperature(") != c.npos; }),
+            20);
+  EXPECT_EQ(readBack.back(), "SYS:Set color temperature(11000)");
 }
 
 TEST_F(ColorTemperatureRun, WhitesBeyondThePanelSaturateBounceOrBackOff) {
