@@ -10,6 +10,7 @@ bool journalled(int operationCode) {
     case kMeasureGamma:
     case kMeasureColor:
     case kMeasureColorTemperature:
+    case kVerify:
     case kCalibrateColorTemperature:
     case kStartGammaCalibration:
     case kCalibrateGamma:

@@ -21,6 +21,7 @@ void CTintraDlg::createVerification() {
       [this] { return lamps_.meterLit(); },
       [this](bool enable, int mode) { SetControlsEnabled(enable, mode); },
       [this] { return calib_->targetGamma; },
+      &shownPatch_,
   });
   // "Verify" stays usable during the run, to stop it; "Measure" has nothing to stop then.
   verification_->onRunningChanged = [this](bool running) {

@@ -41,7 +41,7 @@ bool VerificationRun::running() const {
 }
 
 void VerificationRun::send(MonitorCommand command, std::uint32_t value, Millis sleepMs) {
-  MonitorLink link{ctx_.monitorSerial, ctx_.loop, ctx_.log};
+  MonitorLink link{ctx_.monitorSerial, ctx_.loop, ctx_.log, ctx_.shownPatch};
   SendMonitorCommand(link, ctx_.operationCode, command, value, sleepMs);
 }
 

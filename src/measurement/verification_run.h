@@ -13,6 +13,7 @@
 #include "measurement/measure_page.h"
 #include "measurement/verification_results.h"
 #include "meters/color_reading.h"
+#include "monitor/monitor_link.h"
 #include "monitor/monitor_protocol.h"
 #include "platform/event_loop.h"
 #include "platform/log_sink.h"
@@ -36,6 +37,7 @@ struct VerificationContext {
   std::function<bool()> meterConnected;
   std::function<void(bool enable, int mode)> setControlsEnabled;
   std::function<double()> targetGamma;  // the Calibration page's target gamma
+  ShownPatch* shownPatch = nullptr;     // what the monitor shows, kept up to date
 };
 
 struct VerificationRequest {
