@@ -212,6 +212,9 @@ TEST(CalibrateCommand, FailuresAndFaultsEndWithStatusOne) {
        "the monitor stopped answering"},
       {{"--simulate", "--white", "6500K", "--fault", "meter:silence@60"},
        "the meter stopped answering"},
+      {{"--simulate", "--white", "6500K", "--spaces", "Native", "--fault",
+        "monitor:corrupt-writes"},
+       "SYS:Calibration failed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

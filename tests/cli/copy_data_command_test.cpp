@@ -58,6 +58,13 @@ TEST_F(CopyDataCommand, AMonitorThatFallsSilentFailsTheCopy) {
   EXPECT_TRUE(run.out.empty());
 }
 
+TEST_F(CopyDataCommand, AMonitorThatLosesTheWritesFailsTheCopy) {
+  const Outcome run = copyData({savedFile(), "--simulate", "--fault", "monitor:drop-writes"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("SYS:Read-back of the white gains of "), std::string::npos) << run.err;
+  EXPECT_TRUE(run.out.empty());
+}
+
 TEST_F(CopyDataCommand, RefusesWhatItCannotCopy) {
   const auto garbage = dir.path() / "noise.cal2";
   ASSERT_TRUE(WriteWholeFile(garbage, "nothing of a calibration\r\n"));
