@@ -85,6 +85,30 @@ TEST_F(CalibrationRun, GainsTheMonitorDidNotKeepFailTheRun) {
   EXPECT_EQ(page().get<Button>(calib::kCalibrate).caption(), "Calibrate");
 }
 
+// Writes lost from the second row on: its search, blind to readings that no longer follow the
+// gains, drifts until its bouncing rule accepts it; the read-back after the save finds that the
+// monitor never took those gains, while the first row's were kept.
+TEST_F(CalibrationRun, GainsLostDuringTheRunFailIt) {
+  auto& rows = page().get<ListView>(calib::kWhiteList);
+  for (int row = 0; row < rows.rowCount(); ++row)
+    if (rows.isRowChecked(row) != (row == 3 || row == 5)) rows.toggleRow(row);
+  for (const int box : calib::kColorTemperatureBoxes)
+    if (page().get<Button>(box).isChecked()) page().get<Button>(box).click();
+  window->colorTemperatureCalibration().onAccepted = [this](const AcceptedWhite&) {
+    bench.monitor().setFault(sim::MonitorFault::DropWrites);
+  };
+  clickCalibrate();
+  ASSERT_TRUE(runToEnd(3600 * 1000));
+  const std::size_t save = find("SYS:Save eeprom");
+  ASSERT_NE(save, std::string::npos);
+  const std::size_t readBack =
+      find("SYS:Read-back of the white gains of Native 9300K: the monitor holds (", save);
+  EXPECT_NE(readBack, std::string::npos) << logText().substr(save);
+  EXPECT_EQ(find("Read-back of the white gains of Native 6500K"), std::string::npos);
+  EXPECT_NE(find("SYS:Calibration failed", readBack), std::string::npos);
+  EXPECT_EQ(window->savePrompt(), nullptr);
+}
+
 TEST_F(CalibrationRun, AFailureShowsTheNoticeAndUnlocksThePage) {
   bench.panel().setBacklight(0);  // no gains reach the target now
   clickCalibrate();
