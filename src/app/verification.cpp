@@ -1,6 +1,7 @@
 // The Measure page's verification: which colour space, on the monitor or through a .cube file.
 #include "app/tintra_dlg.h"
 #include "files/cube_file_reader.h"
+#include "files/verification_report_block.h"
 #include "measurement/measure_ids.h"
 #include "settings/calibration_ids.h"
 
@@ -33,6 +34,7 @@ void CTintraDlg::createVerification() {
     measure.setEnabled(!running);
   };
   RegisterStep(kVerify, [this] { verification_->Step(); });
+  AddReportBlock(std::make_unique<VerificationReportBlock>(*verification_));
 }
 
 std::optional<ColorStandard> CTintraDlg::standardToVerify() {

@@ -9,6 +9,7 @@
 #include "app/app_ids.h"
 #include "app/tintra_app.h"
 #include "cli/number_arguments.h"
+#include "measurement/measure_ids.h"
 #include "platform/device_text.h"
 #include "platform/in_process_serial.h"
 #include "platform/posix_serial_port.h"
@@ -281,6 +282,25 @@ bool WaitForFirstReading(Session& session, std::string_view command, std::ostrea
   session.window.onReadingShown = nullptr;
   if (!taken) err << "tintra-cli " << command << ": no reading from the meter\n";
   return taken;
+}
+
+bool SaveReportAs(Session& session, const std::filesystem::path& file, std::string_view command,
+                  std::ostream& err) {
+  ScriptedPrompts& prompts = session.prompts;
+  const std::size_t asked = prompts.fileRequests.size();
+  const std::size_t told = prompts.messages.size();
+  prompts.fileAnswers = {file.string()};
+  session.window.measurePage().controls().get<Button>(measure::kSaveReport).click();
+  session.loop.runFor(0);
+  prompts.fileAnswers.clear();
+  if (prompts.fileRequests.size() == asked) {
+    err << "tintra-cli " << command
+        << ": the report cannot be saved: \"Save as..\" is not available\n";
+    return false;
+  }
+  if (prompts.messages.size() == told) return true;
+  err << "tintra-cli " << command << ": " << prompts.messages.back().text << '\n';
+  return false;
 }
 
 }  // namespace tintra::cli

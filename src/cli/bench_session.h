@@ -68,6 +68,11 @@ struct Session;
 // false with one line on `err` (prefixed by `command`) when none comes.
 bool WaitForFirstReading(Session& session, std::string_view command, std::ostream& err);
 
+// The Measure page's "Save as.." with `file` answered in its dialog, as the operator would; false
+// with one line on `err` (prefixed by `command`) when the report could not be saved.
+bool SaveReportAs(Session& session, const std::filesystem::path& file, std::string_view command,
+                  std::ostream& err);
+
 // The newest "SYS:" line of the window's log: why a run did not start or why it ended.
 std::string LastSystemLine(const CTintraDlg& window);
 

@@ -14,8 +14,8 @@
 #include "cli/graph_command.h"
 #include "cli/measure_command.h"
 #include "cli/measure_run_command.h"
-#include "cli/verify_command.h"
 #include "cli/ports_command.h"
+#include "cli/verify_command.h"
 #include "version.h"
 
 namespace {

@@ -163,7 +163,7 @@ class MeasureRun {
       writeText();
     }
     if (options_.graphDir && !saveGraphs()) return 1;
-    if (options_.report && !saveReport()) return 1;
+    if (options_.report && !SaveReportAs(s_, *options_.report, "measure-run", err_)) return 1;
     if (run.lastEnd() == RunEnd::Completed) return 0;
     err_ << "tintra-cli measure-run: " << LastSystemLine(s_.window) << '\n';
     return 1;
@@ -240,24 +240,6 @@ class MeasureRun {
       }
     }
     return true;
-  }
-
-  // "Save as.." with the file named, as the operator would answer its dialog.
-  bool saveReport() {
-    const std::size_t asked = s_.prompts.fileRequests.size();
-    const std::size_t told = s_.prompts.messages.size();
-    s_.prompts.fileAnswers = {options_.report->string()};
-    page().controls().get<Button>(kSaveReport).click();
-    s_.loop.runFor(0);
-    s_.prompts.fileAnswers.clear();
-    if (s_.prompts.fileRequests.size() == asked) {
-      err_
-          << "tintra-cli measure-run: the report cannot be saved: \"Save as..\" is not available\n";
-      return false;
-    }
-    if (s_.prompts.messages.size() == told) return true;
-    err_ << "tintra-cli measure-run: " << s_.prompts.messages.back().text << '\n';
-    return false;
   }
 
   void writeText() {

@@ -9,9 +9,11 @@
 #include "cli/bench_session.h"
 #include "cli/json_writer.h"
 #include "cli/number_arguments.h"
+#include "cli/offscreen_application.h"
 #include "cli/progress_line.h"
 #include "color/color_space.h"
 #include "files/cube_file_reader.h"
+#include "files/save_report.h"
 #include "measurement/verification_run.h"
 #include "platform/device_text.h"
 
@@ -21,7 +23,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: tintra-cli verify [--space NAME] [--lut FILE.cube] [--mean-max X] [--max X]\n"
     "                         [--grey-max X] [--luminance 120|400] [--target-gamma 2.2|2.35]\n"
-    "                         [--json] CONNECTION\n"
+    "                         [--json] [--report FILE] CONNECTION\n"
     "Connects and verifies a colour space as the Measure page's \"Verify\" does: an 11-step\n"
     "greyscale, the primaries and secondaries at 100 % and 75 % and the 24 colour-checker\n"
     "patches, each compared with its target by CIEDE2000 (the greyscale also by grey balance\n"
@@ -31,8 +33,10 @@ constexpr const char* kUsage =
     "The run passes when the mean ΔE00 is at most --mean-max (1.0), the largest at most --max\n"
     "(3.0) and the mean grey balance at most --grey-max (0.5). --luminance: the target white in\n"
     "cd/m² (120); --target-gamma picks the monitor's gamma preset (2.2). Prints each patch and\n"
-    "the summary, or with --json one JSON document. Progress goes to stderr. Exit status 0 when\n"
-    "the run passes, 1 when it fails or does not complete, 2 for bad arguments.\n";
+    "the summary, or with --json one JSON document. --report writes the Measure page's report,\n"
+    "with the verification's block, to FILE (.xlsx a workbook, .txt text). Progress goes to\n"
+    "stderr. Exit status 0 when the run passes, 1 when it fails, does not complete or the report\n"
+    "cannot be written, 2 for bad arguments.\n";
 
 constexpr Millis kRunLimit = 3600 * 1000;  // far beyond a run of 47 patches
 
@@ -41,6 +45,7 @@ struct Options {
   VerificationRequest request;
   double targetGamma = 2.2;
   bool json = false;
+  std::optional<std::filesystem::path> report;
 };
 
 std::optional<std::string> parseLimit(std::span<const std::string_view> args, std::size_t& i,
@@ -71,6 +76,10 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
     } else if (i + 1 == args.size() && (name == "--space" || name == "--lut" ||
                                         name == "--luminance" || name == "--target-gamma")) {
       return std::string(name) + " needs a value";
+    } else if (name == "--report") {
+      options.report = std::filesystem::path(args[++i]);
+      if (!ReportFormatOf(*options.report))
+        return "--report: the name must end in .xlsx (a workbook) or .txt (text)";
     } else if (name == "--space") {
       const std::string_view value = args[++i];
       const auto space = ColorSpaceFromName(value);
@@ -136,6 +145,7 @@ class Verify {
       err_ << "tintra-cli verify: " << LastSystemLine(s_.window) << '\n';
       return 1;
     }
+    if (options_.report && !SaveReportAs(s_, *options_.report, "verify", err_)) return 1;
     return run.outcome()->summary.pass ? 0 : 1;
   }
 
@@ -269,6 +279,8 @@ int RunVerifyCommand(std::span<const std::string_view> args, std::ostream& out, 
   if (auto status = AnswerHelpOrBadArguments(
           args, "verify", kUsage, [&] { return parse(args, options); }, out, err))
     return *status;
+  // The report's pictures are drawn with Qt, which wants its application object for the fonts.
+  const auto application = options.report ? OffscreenGuiApplication() : nullptr;
   ProgressLine progress(err, errIsTerminal);
   return RunConnected(
       options.connection, "verify", out, err, [](CTintraDlg&) {},

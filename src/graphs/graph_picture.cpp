@@ -41,10 +41,15 @@ std::string GraphPicturePng(const CGraph& graph, int width, int height) {
     QPainter painter(&image);
     PaintGraph(graph, painter, image.rect());
   }
+  std::string png = PicturePng(image);
+  if (!png.empty() && graph.onImageSaved) graph.onImageSaved(image);
+  return png;
+}
+
+std::string PicturePng(const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return {};
-  if (graph.onImageSaved) graph.onImageSaved(image);
   // A spreadsheet scales a picture by its resolution; without one it shows the pixels as they are.
   return withoutResolution(bytes);
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <QImage>
+
 #include "graphs/cgraph.h"
 
 namespace tintra {
@@ -11,5 +13,8 @@ namespace tintra {
 // resolution of its own, so a sheet shows it at its pixel size); then handed to
 // graph.onImageSaved. Empty when it cannot be encoded.
 std::string GraphPicturePng(const CGraph& graph, int width, int height);
+
+// Any picture as PNG bytes without a resolution of its own; empty when it cannot be encoded.
+std::string PicturePng(const QImage& image);
 
 }  // namespace tintra

@@ -1,5 +1,6 @@
 #include "cli/verify_command.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -10,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_file.h"
 #include "support/temp_directory.h"
+#include "support/workbook_dump.h"
 
 namespace tintra::cli {
 namespace {
@@ -70,6 +73,33 @@ TEST(VerifyCommand, ThroughALutTheTablesCodesAreDrawn) {
   EXPECT_EQ(red["drawn"].toArray(), (QJsonArray{0, 0, 255}));
 }
 
+// The report of "Save as.." after the run carries the verification's block in both formats.
+TEST(VerifyCommand, ReportHoldsTheVerificationBlock) {
+  const TempDirectory scratch;
+  const auto text = scratch.path() / "verify.txt";
+  const Outcome textRun = verify({"--simulate", "--space", "EBU", "--report", text.string()});
+  EXPECT_EQ(textRun.status, 1) << textRun.err;
+  const std::string bytes = ReadRegularFile(text, 1 << 20).bytes;
+  EXPECT_NE(bytes.find("\r\nVerification\r\n\r\nColorSpace : EBU on the monitor\r\n"
+                       "Target luminance\t120 cd/m2\r\nGrey 0%\tΔE00 "),
+            std::string::npos)
+      << bytes;
+  EXPECT_NE(bytes.find("\r\nResult\tFAIL\r\n"), std::string::npos) << bytes;
+
+  const auto workbook = scratch.path() / "verify.xlsx";
+  const Outcome sheetRun = verify({"--simulate", "--report", workbook.string()});
+  EXPECT_EQ(sheetRun.status, 1) << sheetRun.err;
+  const auto lines = DumpWorkbook(workbook);
+  EXPECT_THAT(lines, ::testing::Contains(
+                         ::testing::StartsWith("cell B9 '   Verification BT.709 on the monitor'")));
+  EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("cell B11 'Target'")));
+  EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("cell B12 'Grey 0%'")));
+  EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("cell C64 'FAIL'")));
+  // The bar chart beside the rows, at its own size.
+  EXPECT_THAT(lines, ::testing::Contains(::testing::AllOf(::testing::StartsWith("picture D1"),
+                                                          ::testing::HasSubstr("size=720x350"))));
+}
+
 TEST(VerifyCommand, BadArgumentsExitWithTwo) {
   TempDirectory dir;
   const auto broken = dir.path() / "broken.cube";
@@ -85,6 +115,8 @@ TEST(VerifyCommand, BadArgumentsExitWithTwo) {
       {{"--simulate", "--lut", broken.string()},
        "--lut: " + broken.string() + ": line 3: an entry must be three numbers, not \"x\""},
       {{"--simulate", "--lut"}, "--lut needs a value"},
+      {{"--simulate", "--report", "verify.csv"},
+       "--report: the name must end in .xlsx (a workbook) or .txt (text)"},
   };
   for (const Case& c : cases) {
     const Outcome run = verify(c.args);
