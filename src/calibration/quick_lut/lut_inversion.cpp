@@ -1,0 +1,139 @@
+#include "calibration/quick_lut/lut_inversion.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+
+#include "calibration/color_space_lut.h"
+#include "color/level_target.h"
+
+namespace tintra {
+namespace {
+
+constexpr int kMaxIterations = 60;
+constexpr double kConverged = 1e-4;       // ΔE*ab
+constexpr double kDifferenceStep = 1e-6;  // of channel light, for the Jacobian
+constexpr double kFirstDamping = 1e-3;
+
+using Lab = Eigen::Vector3d;
+
+// CIE 1976 L*a*b* of `xyz` relative to `white`, with the linear segment near black.
+Lab labOf(const Tristimulus& xyz, const Tristimulus& white) {
+  constexpr double kDelta = 6.0 / 29.0;
+  auto f = [](double t) {
+    return t > kDelta * kDelta * kDelta ? std::cbrt(t) : t / (3 * kDelta * kDelta) + 4.0 / 29.0;
+  };
+  const double fx = f(xyz[0] / white[0]), fy = f(xyz[1] / white[1]), fz = f(xyz[2] / white[2]);
+  return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+}
+
+Tristimulus xyzOfTarget(const LevelTargetResult& t) {
+  if (t.y <= 0.0) return {0.0, 0.0, 0.0};
+  return {t.x * t.Y / t.y, t.Y, (1.0 - t.x - t.y) * t.Y / t.y};
+}
+
+// Box-constrained Levenberg–Marquardt on the channel light 0…1: a variable pressed against a
+// bound that the gradient pushes further out is held there, the others move.
+class NearestColour {
+ public:
+  NearestColour(const PanelModel& model, const Tristimulus& target, const Tristimulus& white)
+      : model_(model), white_(white), goal_(labOf(target, white)) {}
+
+  ChannelLight solve(ChannelLight light) {
+    Eigen::Vector3d l(light[0], light[1], light[2]);
+    l = l.cwiseMax(0.0).cwiseMin(1.0);
+    Eigen::Vector3d r = residual(l);
+    double damping = kFirstDamping;
+    for (int i = 0; i < kMaxIterations && r.norm() > kConverged; ++i) {
+      const Eigen::Matrix3d J = jacobian(l, r);
+      const Eigen::Vector3d gradient = J.transpose() * r;
+      std::array<bool, 3> held{};
+      for (int c = 0; c < 3; ++c)
+        held[c] = (l(c) <= 0.0 && gradient(c) > 0.0) || (l(c) >= 1.0 && gradient(c) < 0.0);
+      Eigen::Matrix3d normal = J.transpose() * J;
+      Eigen::Vector3d rhs = -gradient;
+      for (int c = 0; c < 3; ++c) {
+        normal(c, c) *= 1.0 + damping;
+        normal(c, c) += 1e-12;
+        if (!held[c]) continue;
+        normal.row(c).setZero();
+        normal.col(c).setZero();
+        normal(c, c) = 1.0;
+        rhs(c) = 0.0;
+      }
+      const Eigen::Vector3d next = (l + normal.ldlt().solve(rhs)).cwiseMax(0.0).cwiseMin(1.0);
+      const Eigen::Vector3d nextResidual = residual(next);
+      if (nextResidual.norm() < r.norm()) {
+        const bool stalled = (next - l).norm() < 1e-12;
+        l = next;
+        r = nextResidual;
+        damping = std::max(damping / 3.0, 1e-9);
+        if (stalled) break;
+      } else {
+        damping *= 4.0;
+        if (damping > 1e8) break;
+      }
+    }
+    return {l(0), l(1), l(2)};
+  }
+
+  double deltaE(const ChannelLight& light) const {
+    return residual(Eigen::Vector3d(light[0], light[1], light[2])).norm();
+  }
+
+ private:
+  Eigen::Vector3d residual(const Eigen::Vector3d& l) const {
+    return labOf(model_.xyzOfLight({l(0), l(1), l(2)}), white_) - goal_;
+  }
+  // Forward differences, taken inward at the upper bound.
+  Eigen::Matrix3d jacobian(const Eigen::Vector3d& l, const Eigen::Vector3d& r) const {
+    Eigen::Matrix3d J;
+    for (int c = 0; c < 3; ++c) {
+      Eigen::Vector3d moved = l;
+      const double h = l(c) + kDifferenceStep > 1.0 ? -kDifferenceStep : kDifferenceStep;
+      moved(c) += h;
+      J.col(c) = (residual(moved) - r) / h;
+    }
+    return J;
+  }
+
+  const PanelModel& model_;
+  Tristimulus white_;
+  Lab goal_;
+};
+
+}  // namespace
+
+NodeSolution SolveForTarget(const PanelModel& model, const Tristimulus& target,
+                            const Tristimulus& white) {
+  NearestColour nearest(model, target, white);
+  const ChannelLight light = nearest.solve(model.additiveLightOf(target));
+  return {model.codeOfLight(light), nearest.deltaE(light)};
+}
+
+QuickLutTable ComputeQuickLut(const PanelModel& model, ColorStandard standard,
+                              int targetLuminance) {
+  QuickLutTable table;
+  const Tristimulus white = xyzOfTarget(LevelTarget(standard, 255, 255, 255, targetLuminance));
+  double reachedSum = 0.0;
+  for (int b = 0; b < kCubeSize; ++b) {
+    for (int g = 0; g < kCubeSize; ++g) {
+      for (int r = 0; r < kCubeSize; ++r) {
+        const Tristimulus target = xyzOfTarget(
+            LevelTarget(standard, NodeCode(r), NodeCode(g), NodeCode(b), targetLuminance));
+        const NodeSolution solution = SolveForTarget(model, target, white);
+        table.entries[static_cast<std::size_t>(NodeNumber(r, g, b))] = solution.code;
+        if (solution.deltaE > kReachTolerance) {
+          ++table.unreachable;
+        } else {
+          reachedSum += solution.deltaE;
+        }
+      }
+    }
+  }
+  const int reached = kCubeEntries - table.unreachable;
+  if (reached > 0) table.meanDeltaE = reachedSum / reached;
+  return table;
+}
+
+}  // namespace tintra

@@ -1,0 +1,37 @@
+// The 17 × 17 × 17 table of a colour standard computed from a panel model: for each node the
+// panel code whose colour is the node's target, or the nearest colour the panel can show.
+#pragma once
+
+#include <array>
+
+#include "calibration/quick_lut/panel_model.h"
+#include "color/color_space.h"
+#include "files/cube_file.h"
+
+namespace tintra {
+
+// Beyond this CIELAB ΔE*ab (against the standard's white at the target luminance) the model's
+// best colour counts as not reaching its target.
+inline constexpr double kReachTolerance = 1.0;
+
+struct NodeSolution {
+  PanelCode code{};
+  double deltaE = 0.0;  // ΔE*ab of the model's colour at `code` from the target
+};
+
+// The code whose modelled colour is nearest to `target` in CIELAB relative to `white` (both XYZ
+// in cd/m²): the target itself when the panel can show it.
+NodeSolution SolveForTarget(const PanelModel& model, const Tristimulus& target,
+                            const Tristimulus& white);
+
+struct QuickLutTable {
+  std::array<CubeEntry, kCubeEntries> entries{};  // panel codes 0…255 in node order
+  int unreachable = 0;      // nodes whose target lies outside what the panel shows
+  double meanDeltaE = 0.0;  // of the reachable nodes, model against target
+};
+
+// Every node's target (the standard's level target of its codes at `targetLuminance` cd/m²)
+// solved on the model.
+QuickLutTable ComputeQuickLut(const PanelModel& model, ColorStandard standard, int targetLuminance);
+
+}  // namespace tintra
