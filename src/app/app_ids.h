@@ -62,6 +62,7 @@ enum OperationCode : int {
   kCalibrateGamma = 12,
   kCalibrateUniformity = 13,
   kCalibrateColorSpace = 14,
+  kCalibrateQuickLut = 16,
   kReadRgbGains = 15,
   kRemeasureGamma = 17,
   kChangeInputSource = 20,

@@ -31,6 +31,8 @@ int operationCodeOf(FirstCalibration first) {
       return kStartGammaCalibration;
     case FirstCalibration::ColorSpace:
       return kCalibrateColorSpace;
+    case FirstCalibration::QuickLut:
+      return kCalibrateQuickLut;
     case FirstCalibration::ColorTemperature:
       break;
   }
@@ -68,6 +70,7 @@ bool CTintraDlg::StartOrStopCalibration() {
       .colorSpaceSelected = page.colorSpaceSelected,
       .colorSpaceCount = page.colorSpaceCount,
       .tickedWhiteRows = tickedRows,
+      .quickLut = page.quickLut,
   });
   ProgressCount = 0;
   probePosition = 0;
@@ -77,7 +80,8 @@ bool CTintraDlg::StartOrStopCalibration() {
   if (page.gammaSelected) GammaStepCount = page.gammaStepCount();
   ProgressTotal = plan.progressTotal;
   const int code = operationCodeOf(plan.first);
-  if (code == kCalibrateColorSpace) log_.LogLine(kLogSystem, kColorSpaceStartMessage);
+  if (code == kCalibrateColorSpace || code == kCalibrateQuickLut)
+    log_.LogLine(kLogSystem, kColorSpaceStartMessage);
   if (ProgressTotal == 0) {
     log_.LogLine(kLogSystem, kNothingTickedMessage);
     return false;

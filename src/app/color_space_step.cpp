@@ -1,13 +1,14 @@
-// The colour-space calibration in the dispatch list: what it reaches of the main window.
+// The colour-space calibration and the quick LUT in the dispatch list: what they reach of the
+// main window.
 #include "app/tintra_dlg.h"
 #include "calibration/calibration_endings.h"
 #include "settings/calibration_ids.h"
 
 namespace tintra {
 
-void CTintraDlg::StepColorSpace() {
+ColorSpaceContext CTintraDlg::colorSpaceContext() {
   auto& page = calib_->controls();
-  ColorSpaceContext context{
+  return {
       monitor(),
       OperationCode,
       OperationStep,
@@ -29,7 +30,17 @@ void CTintraDlg::StepColorSpace() {
       lutResume,
       &env_.prompts,
   };
+}
+
+void CTintraDlg::StepColorSpace() {
+  ColorSpaceContext context = colorSpaceContext();
   if (const auto next = tintra::StepColorSpace(context, colorSpaceSearch_))
+    setTimer(next->timer, next->delay);
+}
+
+void CTintraDlg::StepQuickLut() {
+  ColorSpaceContext context = colorSpaceContext();
+  if (const auto next = tintra::StepQuickLut(context, quickLut_))
     setTimer(next->timer, next->delay);
 }
 

@@ -118,6 +118,7 @@ void CTintraDlg::registerOwnSteps() {
   RegisterStep(kSingleMeasurement, [this] { endSingleMeasurement(); });
   RegisterStep(kAging, [this] { StepAging(); });
   RegisterStep(kCalibrateColorSpace, [this] { StepColorSpace(); });
+  RegisterStep(kCalibrateQuickLut, [this] { StepQuickLut(); });
 }
 
 // The reading is shown; the idle cycle goes on so that the lamps keep watching both devices.

@@ -28,6 +28,7 @@ constexpr Row kRows[] = {
     {kCalibrateGamma, kCalibrateGamma},
     {kCalibrateUniformity, kCalibrateUniformity},
     {kCalibrateColorSpace, kCalibrateColorSpace},
+    {kCalibrateQuickLut, kCalibrateQuickLut},
     {kReadRgbGains, kReadRgbGains},
     {kRemeasureGamma, kRemeasureGamma},
     {kChangeInputSource, kChangeInputSource},

@@ -24,6 +24,7 @@
 #include "calibration/data_copy.h"
 #include "calibration/gamma_calibration.h"
 #include "calibration/gamma_remeasurement.h"
+#include "calibration/quick_lut/quick_lut_calibration.h"
 #include "calibration/white_targets.h"
 #include "files/reading_journal.h"
 #include "files/report.h"
@@ -127,8 +128,9 @@ class CTintraDlg : private CalibrationHost {
   void ReadWhiteGainsStep();
   void StepInputSource();
   void StepAging();
-  // The colour-space calibration's step (operation code 14).
+  // The colour-space calibration's step (operation code 14) and the quick LUT's.
   void StepColorSpace();
+  void StepQuickLut();
 
   ControlSet& controls() { return controls_; }
   CLogEdit& log() { return log_; }
@@ -225,6 +227,8 @@ class CTintraDlg : private CalibrationHost {
   void registerCalibrationSteps();
   // What the calibration procedures work with, for the step about to run.
   CalibrationContext calibrationContext();
+  // What the colour-space calibration and the quick LUT work with.
+  ColorSpaceContext colorSpaceContext();
   void ShowSavePrompt() override;
   void ShowFailureNotice() override;
   void ShowColorSpaceTarget(int colorSpace) override;
@@ -275,6 +279,7 @@ class CTintraDlg : private CalibrationHost {
   GammaCalibration gammaCalibration_;
   GammaRemeasurement gammaRemeasurement_;
   ColorSpaceSearch colorSpaceSearch_;
+  QuickLutRun quickLut_;
   DataCopy dataCopy_;
   StepDispatch steps_{[this] { UpdateMeasureProgress(); }};
   // The monitor identification's next step; empty when it does not run. Its own counter, so

@@ -14,9 +14,10 @@ struct CalibrationChoices {
   bool colorSpaceSelected = false;
   int colorSpaceCount = 0;
   int tickedWhiteRows = 0;  // rows of the white-point list ticked
+  bool quickLut = false;    // the colour spaces from a panel model instead of the node search
 };
 
-enum class FirstCalibration { ColorTemperature, Gamma, ColorSpace };
+enum class FirstCalibration { ColorTemperature, Gamma, ColorSpace, QuickLut };
 
 struct CalibrationPlan {
   FirstCalibration first = FirstCalibration::ColorTemperature;
@@ -28,7 +29,8 @@ inline constexpr std::int32_t kColorSpaceNodes = 17 * 17 * 17;
 
 // Each ticked white row counts (colour spaces + 2) steps, whether or not the white points are
 // calibrated; the gamma ramp (levels + 2) per colour space and the native one; 4913 nodes per
-// colour space of the colour-space calibration.
+// colour space of the colour-space calibration, or the quick LUT's patches and one check per
+// colour space.
 CalibrationPlan PlanColorCalibration(const CalibrationChoices& choices);
 
 }  // namespace tintra

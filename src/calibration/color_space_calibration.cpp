@@ -142,7 +142,6 @@ class ColorSpaceRun {
   std::optional<TimerRequest> searchStep();
   std::optional<TimerRequest> acceptNode(int slot);
   std::optional<TimerRequest> endColorSpace();
-  void showProgress();
   void writeLut(const std::string& suffix, int entryCount) {
     WriteCubeFile(c_.folder / (LutBaseName(static_cast<ColorStandard>(step_.standard)) + suffix),
                   s_.lut, entryCount, c_.monitor.log);
@@ -349,16 +348,6 @@ std::optional<TimerRequest> ColorSpaceRun::searchStep() {
   return TimerRequest{kRequestTimer, c_.inputs.measurementDelayMs};
 }
 
-void ColorSpaceRun::showProgress() {
-  ++c_.progressCount;
-  c_.controls.progress.setPosition(c_.progressCount);
-  if (c_.progressTotal <= 0) return;
-  char text[16];
-  std::snprintf(text, sizeof text, "%3d%%",
-                c_.controls.progress.position() * 100 / c_.progressTotal);
-  c_.controls.progressText.setText(text);
-}
-
 std::optional<TimerRequest> ColorSpaceRun::acceptNode(int slot) {
   const LutTriple& gains = s_.nodeGains[static_cast<std::size_t>(slot)];
   s_.nodeAccepted = false;
@@ -366,7 +355,7 @@ std::optional<TimerRequest> ColorSpaceRun::acceptNode(int slot) {
   s_.nodeGainsCurrent = gains;
   c_.results.entries[static_cast<std::size_t>(step_.standard)][0] = {c_.reading, gains};
   showResult();
-  showProgress();
+  ShowColorSpaceProgress(c_);
 
   const LutTriple entry = allBelow(step_, kDarkIndex) ? LutTriple{0, 0, 0} : gains;
   s_.lut[static_cast<std::size_t>(step_.node())] = entry;
@@ -406,24 +395,39 @@ std::optional<TimerRequest> ColorSpaceRun::endColorSpace() {
   }
 
   RemoveRunState(c_.folder);
-  SendRgbOffsetZero(c_.monitor, c_.operationCode);
-  const bool gamma22 = c_.inputs.targetGamma == 2.2;
-  send(MonitorCommand::SetMonitorGamma,
-       static_cast<std::uint32_t>(gamma22 ? kMonitorGammaCode22 : kMonitorGammaCodeOther),
-       kMonitorGammaSleep);
-  // Back to idle as the other calibrations end: the monitor leaves calibration mode, the
-  // progress is reset and the controls are unlocked.
-  send(MonitorCommand::CalibrationExecution, 0, kCalibrationExecutionSleep);
-  c_.operationStep = 0;
-  c_.operationCode = kIdle;
-  c_.progressCount = 0;
-  c_.controls.progress.setPosition(0);
-  c_.controls.progressText.setText("Ready..");
-  if (c_.unlockControls) c_.unlockControls();
-  return TimerRequest{kCompletionTimer, kNextColorSpaceDelay};
+  return CloseColorSpaceRun(c_);
 }
 
 }  // namespace
+
+void ShowColorSpaceProgress(ColorSpaceContext& c) {
+  ++c.progressCount;
+  c.controls.progress.setPosition(c.progressCount);
+  if (c.progressTotal <= 0) return;
+  char text[16];
+  std::snprintf(text, sizeof text, "%3d%%", c.controls.progress.position() * 100 / c.progressTotal);
+  c.controls.progressText.setText(text);
+}
+
+TimerRequest CloseColorSpaceRun(ColorSpaceContext& c) {
+  SendRgbOffsetZero(c.monitor, c.operationCode);
+  const bool gamma22 = c.inputs.targetGamma == 2.2;
+  SendMonitorCommand(
+      c.monitor, c.operationCode, MonitorCommand::SetMonitorGamma,
+      static_cast<std::uint32_t>(gamma22 ? kMonitorGammaCode22 : kMonitorGammaCodeOther),
+      kMonitorGammaSleep);
+  // Back to idle as the other calibrations end: the monitor leaves calibration mode, the
+  // progress is reset and the controls are unlocked.
+  SendMonitorCommand(c.monitor, c.operationCode, MonitorCommand::CalibrationExecution, 0,
+                     kCalibrationExecutionSleep);
+  c.operationStep = 0;
+  c.operationCode = kIdle;
+  c.progressCount = 0;
+  c.controls.progress.setPosition(0);
+  c.controls.progressText.setText("Ready..");
+  if (c.unlockControls) c.unlockControls();
+  return TimerRequest{kCompletionTimer, kNextColorSpaceDelay};
+}
 
 ColorSpaceStep ColorSpaceStep::Decode(std::uint32_t word) {
   return {static_cast<int>(word & kCallCountMask), static_cast<int>(word >> kRedShift & kFieldMask),

@@ -97,6 +97,13 @@ struct TimerRequest {
   Millis delay = 0;
 };
 
+// A node or patch done: the progress bar one step on and its percentage ("%3d%%").
+void ShowColorSpaceProgress(ColorSpaceContext& context);
+
+// The end of the last table: offsets zero, the monitor's gamma for the target gamma, out of
+// calibration mode, idle, "Ready.." and the controls unlocked. Returns the completion tick to arm.
+TimerRequest CloseColorSpaceRun(ColorSpaceContext& context);
+
 // One call per completion tick while OperationCode is 14. Returns the timer to arm, or nothing
 // when the run failed (the failure ending arms its own).
 std::optional<TimerRequest> StepColorSpace(ColorSpaceContext& context, ColorSpaceSearch& search);

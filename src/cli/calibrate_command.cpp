@@ -11,6 +11,7 @@
 
 #include "app/app_ids.h"
 #include "calibration/color_space_calibration.h"
+#include "calibration/quick_lut/quick_lut_calibration.h"
 #include "cli/bench_session.h"
 #include "cli/color_space_list.h"
 #include "cli/json_writer.h"
@@ -29,7 +30,7 @@ constexpr const char* kUsage =
     "                            [--target-gamma 2.2|2.35] [--luminance 120|400] [--json]\n"
     "                            CONNECTION\n"
     "Both take --ti3 FILE.\n"
-    "       tintra-cli calibrate --lut [--resume] [--spaces LIST] [--out DIR]\n"
+    "       tintra-cli calibrate --lut [--resume | --quick] [--spaces LIST] [--out DIR]\n"
     "                            [--target-gamma 2.2|2.35] [--luminance 120|400] [--json]\n"
     "                            CONNECTION\n"
     "Connects and runs a calibration as the Calibration page's \"Calibrate\" does, then lets\n"
@@ -49,7 +50,10 @@ constexpr const char* kUsage =
     "without --resume a saved run is removed and the run starts over.\n"
     "Every reading is journalled as it is taken in a CGATS .ti3 file (display, RGB_XYZ,\n"
     "absolute cd/m²): FILE with --ti3 (a new file), otherwise ID_YYYYMMDD_HHMMSS.ti3 in DIR or\n"
-    "the working folder, ID being the monitor's calibration ID; stderr names it at the end.\n";
+    "the working folder, ID being the monitor's calibration ID; stderr names it at the end.\n"
+    "--quick (with --lut) measures a few hundred patches once and computes every table from a\n"
+    "model of the panel, as the page's \"Quick\" does. With --json the tables come with the\n"
+    "number of readings taken and the run's duration in seconds.\n";
 
 constexpr Millis kFirstReadingLimit = 30'000;
 constexpr Millis kRunLimit = 24 * 3600 * 1000;
@@ -69,6 +73,7 @@ struct Options {
   bool lut = false;
   bool resume = false;
   std::optional<std::filesystem::path> ti3;
+  bool quick = false;
   std::optional<std::filesystem::path> out;  // where the tables go; the working folder without
 };
 
@@ -132,6 +137,8 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
     } else if (name == "--ti3") {
       if (i + 1 == args.size()) return std::string("--ti3 needs a value");
       options.ti3 = std::filesystem::path(args[++i]);
+    } else if (name == "--quick") {
+      options.quick = true;
     } else if (name == "--out") {
       if (i + 1 == args.size()) return std::string("--out needs a value");
       options.out = std::filesystem::path(args[++i]);
@@ -149,6 +156,9 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
   if (options.out && !options.lut) return std::string("--out goes with --lut");
   if (options.resume && !options.lut) return std::string("--resume goes with --lut");
   if (auto problem = CheckJournalFile(options.ti3)) return problem;
+  if (options.quick && !options.lut) return std::string("--quick goes with --lut");
+  if (options.quick && options.resume)
+    return std::string("--quick measures afresh: it has no --resume");
   std::error_code error;
   if (options.out && !std::filesystem::is_directory(*options.out, error))
     return "--out: no folder '" + options.out->string() + "'";
@@ -170,6 +180,8 @@ const char* procedureName(int operationCode) {
       return "regamma";
     case kCalibrateColorSpace:
       return "lut";
+    case kCalibrateQuickLut:
+      return "quick lut";
     default:
       return "";
   }
@@ -183,7 +195,10 @@ class CalibrateRun {
 
   int run() {
     Millis lastReading = -1;
-    s_.window.onReadingShown = [&](const ColorReading&) { lastReading = s_.loop.now(); };
+    s_.window.onReadingShown = [&](const ColorReading&) {
+      lastReading = s_.loop.now();
+      if (s_.window.OperationCode != kIdle) ++runReadings_;
+    };
     if (!s_.loop.runUntil([&] { return lastReading >= 0; }, kFirstReadingLimit)) {
       err_ << "tintra-cli calibrate: no reading from the meter\n";
       return 1;
@@ -201,6 +216,7 @@ class CalibrateRun {
       accepted_.push_back(a);
     };
     watchProgress();
+    const Millis started = s_.loop.now();
     button(kCalibrate).click();
     s_.loop.runFor(0);
     if (s_.window.OperationCode == kIdle) {
@@ -208,6 +224,7 @@ class CalibrateRun {
       return 1;
     }
     const std::optional<std::string> fault = runToEnd(lastReading);
+    runDuration_ = s_.loop.now() - started;
     progress_.end();
     if (const ReadingJournal* journal = s_.window.journal())
       err_ << "calibrate: " << journal->readings() << " readings journalled in "
@@ -250,6 +267,7 @@ class CalibrateRun {
       setBox(kColorTemperature, false);
       setBox(kGamma, false);
       setBox(kColorSpace, true);
+      setBox(kQuickLut, options_.quick);
     }
     if (options_.spaces) {
       const auto& boxes = options_.lut ? kColorSpaceBoxes : kColorTemperatureBoxes;
@@ -274,7 +292,7 @@ class CalibrateRun {
     auto& text = page().controls().get<Edit>(kProgressText);
     text.observe([this, &text](Change) {
       const int code = s_.window.OperationCode;
-      if (code == kIdle || code == kCalibrateColorSpace) return;
+      if (code == kIdle || code == kCalibrateColorSpace || code == kCalibrateQuickLut) return;
       const auto& bar = page().controls().get<ProgressBar>(kProgress);
       progress_.show("calibrate: " + std::string(procedureName(s_.window.OperationCode)) + " " +
                      std::to_string(bar.position()) + "/" +
@@ -283,6 +301,7 @@ class CalibrateRun {
     auto& bar = page().controls().get<ProgressBar>(kProgress);
     bar.observe([this](Change) {
       if (s_.window.OperationCode == kCalibrateColorSpace) showTableProgress();
+      if (s_.window.OperationCode == kCalibrateQuickLut) showQuickProgress();
     });
   }
 
@@ -304,6 +323,15 @@ class CalibrateRun {
     if (done == kCubeEntries) tablesDone_.push_back(at.standard);
     progress_.show("calibrate: lut " + std::string(spaceName(space)) + " " + std::to_string(done) +
                    "/" + std::to_string(kCubeEntries));
+  }
+
+  // Patches measured, then each table's check; a table is written when its check begins.
+  void showQuickProgress() {
+    const QuickLutStep at = QuickLutStep::Decode(s_.window.OperationStep);
+    if (at.phase == QuickLutStep::Phase::Check) tablesDone_.push_back(at.standard);
+    const auto& bar = page().controls().get<ProgressBar>(kProgress);
+    progress_.show("calibrate: quick lut " + std::to_string(bar.position()) + "/" +
+                   std::to_string(s_.window.ProgressTotal));
   }
 
   // The final tables, one line each ("BT.709 <file>"), or with --json their list.
@@ -334,6 +362,10 @@ class CalibrateRun {
       json.endObject();
     }
     json.endArray();
+    json.key("readings");
+    json.number(runReadings_);
+    json.key("seconds");
+    json.number(static_cast<double>(runDuration_) / 1000.0);
     json.endObject();
     out_ << '\n';
   }
@@ -426,6 +458,8 @@ class CalibrateRun {
   ProgressLine& progress_;
   std::vector<AcceptedWhite> accepted_;
   std::vector<int> tablesDone_;  // standards whose table was completed
+  int runReadings_ = 0;          // readings taken while the run went on
+  Millis runDuration_ = 0;       // from "Calibrate" to the end, on the run's clock
 };
 
 }  // namespace

@@ -22,6 +22,7 @@ enum Id : int {
   kColorSpace = 1066,
   kColorSpaceList = 1043,
   kColorSpaceClear = 1044,
+  kQuickLut = 1100,
   kColorSpaceChoice = 1025,
   kLevelChoice = 1026,
   kLevel = 1070,
@@ -54,6 +55,7 @@ inline constexpr std::array kStandardBoxCaptions = {"BT-709", "SMPTE-C",  "EBU",
 inline constexpr std::array kStandardChoiceNames = {"BT.709", "SMPTE-C",  "EBU",
                                                     "NTSC",   "D-Cinema", "BT.2020"};
 inline constexpr const char* kNativeChoice = "Native";
+inline constexpr const char* kQuickLutCaption = "Quick";
 // BT-709, D-Cinema and BT-2020.
 inline constexpr unsigned kDefaultStandardMask = 0x31;
 inline constexpr std::array kGammaSteps = {"16", "32", "64", "128", "256", "512", "1024"};

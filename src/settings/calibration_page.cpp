@@ -47,10 +47,9 @@ void Ccalib::OnInitDialog() {
   for (std::size_t k = 0; k < kColorTemperatureBoxes.size(); ++k) {
     const bool on = (kDefaultStandardMask >> k) & 1u;
     controls_.get<Button>(kColorTemperatureBoxes[k]).setChecked(on);
-    auto& box = controls_.get<Button>(kColorSpaceBoxes[k]);
-    box.setChecked(on);
-    box.setEnabled(false);
+    controls_.get<Button>(kColorSpaceBoxes[k]).setChecked(on);
   }
+  setColorSpaceBoxesEnabled(false);
   controls_.get<Button>(kColorTemperature).setChecked(true);
   readColorTemperatureMask();
   for (int id : {kColorSpaceList, kColorSpaceClear, kColorSpaceChoice, kLevel, kLevelChoice})
@@ -84,6 +83,7 @@ void Ccalib::createControls() {
     c.add<Button>(kColorSpaceBoxes[k], Button::Kind::CheckBox, kStandardBoxCaptions[k]);
   c.add<ListView>(kColorSpaceList);
   c.add<Button>(kColorSpaceClear, Button::Kind::Push, "Clear");
+  c.add<Button>(kQuickLut, Button::Kind::CheckBox, kQuickLutCaption);
   auto& choice = c.add<ComboBox>(kColorSpaceChoice);
   choice.addItem(kNativeChoice);
   choice.setSelection(0);
@@ -168,6 +168,9 @@ void Ccalib::wireHandlers() {
     if (resetColorSpaceResults) resetColorSpaceResults();
     post(kCalibrationGroup, kColorSpaceClearCommand);
   };
+  c.get<Button>(kQuickLut).onClick = [this] {
+    quickLut = controls_.get<Button>(kQuickLut).isChecked();
+  };
   c.get<Button>(kCalibrate).onClick = [this] { calibrateClicked(); };
   c.get<Button>(kSaveTarget).onClick = [this] { SaveTargets(); };
   c.get<Button>(kLoadTarget).onClick = [this] { LoadTargets(); };
@@ -204,7 +207,7 @@ void Ccalib::EnableOnConnect(bool enable) {
     c.control(spinId).setEnabled(false);
   }
   const bool colorSpaceOn = c.get<Button>(kColorSpace).isChecked();
-  for (int id : kColorSpaceBoxes) c.control(id).setEnabled(colorSpaceOn && enable);
+  setColorSpaceBoxesEnabled(colorSpaceOn && enable);
   c.control(kLevel).setEnabled(colorSpaceOn && enable);
   c.control(kLevelChoice).setEnabled(colorSpaceOn && enable && c.get<Button>(kLevel).isChecked());
 }
@@ -225,11 +228,17 @@ void Ccalib::EnableForOperation(bool enable, bool keepButton) {
     c.control(spinId).setEnabled(false);
   }
   const bool colorSpaceOn = c.get<Button>(kColorSpace).isChecked();
-  for (int id : kColorSpaceBoxes) c.control(id).setEnabled(colorSpaceOn && enable);
+  setColorSpaceBoxesEnabled(colorSpaceOn && enable);
   if (colorSpaceOn) {
     c.control(kLevel).setEnabled(enable);
     c.control(kLevelChoice).setEnabled(enable && c.get<Button>(kLevel).isChecked());
   }
+}
+
+// The six standards' boxes and the quick LUT's, which is a way of calibrating them.
+void Ccalib::setColorSpaceBoxesEnabled(bool enable) {
+  for (int id : kColorSpaceBoxes) controls_.control(id).setEnabled(enable);
+  controls_.control(kQuickLut).setEnabled(enable);
 }
 
 void Ccalib::ClearWhiteResults() {
@@ -281,7 +290,7 @@ void Ccalib::RefreshColorSpaceOptions() {
     choice.addItem(kNativeChoice);
     for (int id : {kColorSpaceChoice, kLevel, kLevelChoice, kColorSpaceList, kColorSpaceClear})
       c.control(id).setEnabled(false);
-    for (int id : kColorSpaceBoxes) c.control(id).setEnabled(false);
+    setColorSpaceBoxesEnabled(false);
   } else {
     for (const char* name : kStandardChoiceNames) choice.addItem(name);
     std::vector<const char*> steps;
@@ -305,7 +314,7 @@ void Ccalib::RefreshColorSpaceOptions() {
     c.control(kLevel).setEnabled(true);
     c.control(kLevelChoice).setEnabled(c.get<Button>(kLevel).isChecked());
     for (int id : {kColorSpaceList, kColorSpaceClear}) c.control(id).setEnabled(true);
-    for (int id : kColorSpaceBoxes) c.control(id).setEnabled(true);
+    setColorSpaceBoxesEnabled(true);
   }
   choice.setSelection(0);
 }

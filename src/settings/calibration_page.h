@@ -50,6 +50,9 @@ class Ccalib {
   double targetGamma = 2.2;
   bool gammaSelected = false;
   bool colorSpaceSelected = false;
+  // "Quick" ticked: the colour spaces are calibrated from a model of the panel fitted to a few
+  // hundred readings instead of a search at every node.
+  bool quickLut = false;
   bool colorTemperatureSelected = true;
   std::uint8_t colorSpaceMask = 0;  // bit k: colour space k + 1
   int colorSpaceCount = 0;
@@ -68,6 +71,7 @@ class Ccalib {
   void createControls();
   void wireHandlers();
   void post(int group, int value) { poster_.postCommand(group, value); }
+  void setColorSpaceBoxesEnabled(bool enable);
   void readColorSpaceMask();
   void readColorTemperatureMask();
   void showColorSpaceChoices();

@@ -83,7 +83,12 @@ std::map<int, QWidget*> LayOutCalibrationPage(ControlSet& controls, QWidget& pag
   right->addLayout(hidden);
   auto* spaceList = new QHBoxLayout;
   spaceList->addWidget(b.list(kColorSpaceList, 1), 1);
-  spaceList->addWidget(b.widget(kColorSpaceClear), 0, Qt::AlignTop);
+  // "Quick" sits under "Clear", within the height of the list beside them.
+  auto* spaceButtons = new QVBoxLayout;
+  spaceButtons->addWidget(b.widget(kColorSpaceClear));
+  spaceButtons->addWidget(b.widget(kQuickLut));
+  spaceButtons->addStretch();
+  spaceList->addLayout(spaceButtons);
   right->addLayout(spaceList, 1);
   right->addLayout(files);
   right->addLayout(

@@ -1,0 +1,285 @@
+#include "calibration/quick_lut/quick_lut_calibration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/app_ids.h"
+#include "calibration/quick_lut/patch_plan.h"
+#include "monitor/monitor_commands.h"
+#include "platform/controls.h"
+#include "platform/text_file.h"
+
+namespace tintra {
+namespace {
+
+constexpr std::uint32_t kPatchMask = 0x3FF;
+constexpr int kPhaseShift = 12;
+constexpr std::uint32_t kPhaseMask = 0x7;
+constexpr int kStandardShift = 24;
+constexpr std::uint32_t kStandardMask = 0xF;
+
+// Delays, ms: the monitor's set-up as the colour-space calibration makes it, then one patch
+// after another.
+constexpr Millis kCscGammaSleep = 4000;
+constexpr Millis kColorSpaceSleep = 3000;
+constexpr Millis kNativeColorSpaceSleep = 2000;
+constexpr Millis kPatchSleep = 200;
+constexpr Millis kFirstPatchDelay = 3000;
+constexpr Millis kHandOverDelay = 2000;
+
+constexpr int kCodeMax = 255;
+const LutTriple kWhite = {kCodeMax, kCodeMax, kCodeMax};
+const LutTriple kGrey = {kWarmUpGrey, kWarmUpGrey, kWarmUpGrey};
+
+ColorStandard standardOf(int index) {
+  return static_cast<ColorStandard>(index);
+}
+
+// X, Y, Z of a reading; none when its chromaticity is not a colour.
+Tristimulus xyzOf(const ColorReading& r) {
+  if (r.lv <= 0.0) return {0.0, 0.0, 0.0};
+  if (!(r.y > 0.0)) return {NAN, NAN, NAN};
+  return {r.x * r.lv / r.y, r.lv, (1.0 - r.x - r.y) * r.lv / r.y};
+}
+
+LutTriple rounded(const CubeEntry& entry) {
+  return {static_cast<std::int32_t>(std::lround(entry[0])),
+          static_cast<std::int32_t>(std::lround(entry[1])),
+          static_cast<std::int32_t>(std::lround(entry[2]))};
+}
+
+class QuickLutStepper {
+ public:
+  QuickLutStepper(ColorSpaceContext& context, QuickLutRun& run)
+      : c_(context), run_(run), step_(QuickLutStep::Decode(context.operationStep)) {}
+
+  std::optional<TimerRequest> step() {
+    switch (step_.phase) {
+      case QuickLutStep::Phase::SetUp:
+        return setUp();
+      case QuickLutStep::Phase::WarmUpWhite:
+        return warmUpWhite();
+      case QuickLutStep::Phase::WarmUpGrey:
+        return warmUpGrey();
+      case QuickLutStep::Phase::Measure:
+        return measure();
+      case QuickLutStep::Phase::Check:
+        return check();
+    }
+    return std::nullopt;
+  }
+
+ private:
+  void send(MonitorCommand command, std::uint32_t value, Millis sleepMs) {
+    SendMonitorCommand(c_.monitor, c_.operationCode, command, value, sleepMs);
+  }
+  void drawPatch(const LutTriple& patch) {
+    send(MonitorCommand::DrawPattern, PackRgb(patch[0], patch[1], patch[2]), kPatchSleep);
+  }
+  void log(const std::string& text) { c_.monitor.log.LogLine(kLogSystem, text); }
+  void store(QuickLutStep next) {
+    step_ = next;
+    c_.operationStep = next.encode();
+  }
+  std::optional<int> nextStandard(int from) const {
+    for (int k = from; k < kColorStandardCount; ++k)
+      if (c_.inputs.colorSpaceMask & (1u << k)) return k;
+    return std::nullopt;
+  }
+  void showEntry(int standard, int level) {
+    ShowColorSpaceEntry(c_.controls.colorSpaceList, c_.results, standardOf(standard),
+                        c_.inputs.targetLuminance, level, level, level);
+  }
+
+  std::optional<TimerRequest> setUp();
+  std::optional<TimerRequest> warmUpWhite();
+  std::optional<TimerRequest> warmUpGrey();
+  std::optional<TimerRequest> startPlan();
+  std::optional<TimerRequest> measure();
+  std::optional<TimerRequest> computeTables();
+  std::optional<TimerRequest> check();
+  std::optional<TimerRequest> startCheck(int standard);
+
+  ColorSpaceContext& c_;
+  QuickLutRun& run_;
+  QuickLutStep step_;
+};
+
+std::optional<TimerRequest> QuickLutStepper::setUp() {
+  if (c_.inputs.nativeOnly) {
+    // No standard to build a table for: the white point of the native colour space instead.
+    SendRgbOffsetZero(c_.monitor, c_.operationCode);
+    c_.operationCode = kCalibrateColorTemperature;
+    c_.operationStep = 0;
+    return TimerRequest{kRequestTimer, kHandOverDelay};
+  }
+  const std::optional<int> first = nextStandard(0);
+  if (!first) {
+    log("Quick LUT: no colour space is ticked.");
+    if (c_.failCalibration) c_.failCalibration();
+    return std::nullopt;
+  }
+  log("Start Quick Colorspace Calibration");
+  const auto marker = c_.folder / kStartMarkerName;
+  if (!WriteWholeFile(marker, {})) log(UnwritableFileMessage(marker));
+  run_.startedAt = c_.monitor.loop.now();
+  run_.warmUp.clear();
+  run_.plan = QuickLutPlan();
+  run_.readings.clear();
+  run_.tables.assign(kColorStandardCount, {});
+
+  send(MonitorCommand::SetCscGamma, 1, kCscGammaSleep);
+  send(MonitorCommand::SetMonitorColorSpace, 1, kColorSpaceSleep);
+  c_.controls.colorSpaceChoice.setSelection(*first);
+  showEntry(*first, 0);
+  // Every patch is measured in the native colour space, through full colour-space gains.
+  send(MonitorCommand::SetMonitorColorSpace, 0, kNativeColorSpaceSleep);
+  ClearColorSpaceResult(c_.controls.colorSpaceList);
+  send(MonitorCommand::RgbGain2, PackRgb(kCodeMax, kCodeMax, kCodeMax), kPatchSleep);
+  drawPatch(kWhite);
+  store({QuickLutStep::Phase::WarmUpWhite, 0, *first});
+  return TimerRequest{kRequestTimer, kFirstPatchDelay};
+}
+
+std::optional<TimerRequest> QuickLutStepper::warmUpWhite() {
+  run_.warmUp.push_back({c_.monitor.loop.now(), xyzOf(c_.reading), {}});
+  drawPatch(kGrey);
+  store({QuickLutStep::Phase::WarmUpGrey, 0, step_.standard});
+  return TimerRequest{kRequestTimer, c_.inputs.measurementDelayMs};
+}
+
+// A pair read: measuring starts once the panel holds still, or when it has had its time.
+std::optional<TimerRequest> QuickLutStepper::warmUpGrey() {
+  if (run_.warmUp.empty()) return startPlan();
+  WarmUpSample& sample = run_.warmUp.back();
+  sample.grey = xyzOf(c_.reading);
+  const Millis now = c_.monitor.loop.now();
+  const long minutes = static_cast<long>((now - run_.startedAt) / 60'000);
+  char text[128];
+  if (PanelIsStable(run_.warmUp)) {
+    std::snprintf(text, sizeof text, "Quick LUT: the panel is steady after %ld min", minutes);
+    log(text);
+    return startPlan();
+  }
+  if (now - run_.startedAt >= kWarmUpLimit) {
+    std::snprintf(text, sizeof text,
+                  "Quick LUT: the panel still drifts after %ld min; its table may miss by that",
+                  minutes);
+    log(text);
+    return startPlan();
+  }
+  std::snprintf(text, sizeof text, "Warm-up %ld min", minutes);
+  c_.controls.progressText.setText(text);
+  drawPatch(kWhite);
+  store({QuickLutStep::Phase::WarmUpWhite, 0, step_.standard});
+  const Millis wait = std::max(c_.inputs.measurementDelayMs, kWarmUpSpacing - (now - sample.at));
+  return TimerRequest{kRequestTimer, wait};
+}
+
+std::optional<TimerRequest> QuickLutStepper::startPlan() {
+  drawPatch(run_.plan.front());
+  store({QuickLutStep::Phase::Measure, 0, step_.standard});
+  return TimerRequest{kRequestTimer, c_.inputs.measurementDelayMs};
+}
+
+std::optional<TimerRequest> QuickLutStepper::measure() {
+  const auto index = static_cast<std::size_t>(step_.patch);
+  if (index >= run_.plan.size() || run_.readings.size() != index) {
+    // The run's memory does not match its step (it was not started from its first step).
+    log("Quick LUT: the run lost its place; start it again.");
+    if (c_.failCalibration) c_.failCalibration();
+    return std::nullopt;
+  }
+  const LutTriple& patch = run_.plan[index];
+  run_.readings.push_back(
+      {{double(patch[0]), double(patch[1]), double(patch[2])}, xyzOf(c_.reading)});
+  ShowColorSpaceResult(c_.controls.colorSpaceList, c_.reading, patch);
+  ShowColorSpaceProgress(c_);
+  if (index + 1 < run_.plan.size()) {
+    drawPatch(run_.plan[index + 1]);
+    store({QuickLutStep::Phase::Measure, step_.patch + 1, step_.standard});
+    return TimerRequest{kRequestTimer, c_.inputs.measurementDelayMs};
+  }
+  return computeTables();
+}
+
+std::optional<TimerRequest> QuickLutStepper::computeTables() {
+  const PanelModelFit fit = PanelModel::Fit(run_.readings);
+  if (!fit.model) {
+    log("Quick LUT: no panel model from the readings: " + fit.problem + ".");
+    if (c_.failCalibration) c_.failCalibration();
+    return std::nullopt;
+  }
+  const PanelModel::Residuals residuals = fit.model->residuals(run_.readings);
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "Quick LUT: panel model of %zu readings, RMS error %.2f%% additive, %.2f%% with "
+                "its correction",
+                run_.readings.size(), 100.0 * residuals.additive, 100.0 * residuals.corrected);
+  log(text);
+
+  for (int k = 0; k < kColorStandardCount; ++k) {
+    if (!(c_.inputs.colorSpaceMask & (1u << k))) continue;
+    QuickLutTable& table = run_.tables[static_cast<std::size_t>(k)];
+    table = ComputeQuickLut(*fit.model, standardOf(k), c_.inputs.targetLuminance);
+    WriteCubeFile(c_.folder / (LutBaseName(standardOf(k)) + ".cube"), table.entries,
+                  c_.monitor.log);
+    if (table.unreachable > 0) {
+      // As the search reports a node it cannot reach; here counted once per table.
+      log("Not enough space!!");
+      std::snprintf(text, sizeof text,
+                    "Quick LUT %s: %d of %d nodes lie outside what the panel shows and take the "
+                    "nearest colour it can",
+                    LutBaseName(standardOf(k)).c_str(), table.unreachable, kCubeEntries);
+      log(text);
+    }
+  }
+  return startCheck(step_.standard);
+}
+
+// The table's white drawn and read, as the search ends each table on its white node.
+std::optional<TimerRequest> QuickLutStepper::startCheck(int standard) {
+  const CubeEntry& white =
+      run_.tables[static_cast<std::size_t>(standard)].entries[kCubeEntries - 1];
+  c_.controls.colorSpaceChoice.setSelection(standard);
+  showEntry(standard, kCodeMax);
+  drawPatch(rounded(white));
+  store({QuickLutStep::Phase::Check, 0, standard});
+  return TimerRequest{kRequestTimer, c_.inputs.measurementDelayMs};
+}
+
+std::optional<TimerRequest> QuickLutStepper::check() {
+  const LutTriple white =
+      rounded(run_.tables[static_cast<std::size_t>(step_.standard)].entries[kCubeEntries - 1]);
+  c_.results.entries[static_cast<std::size_t>(step_.standard)][0] = {c_.reading, white};
+  showEntry(step_.standard, kCodeMax);
+  ShowColorSpaceResult(c_.controls.colorSpaceList, c_.reading, white);
+  ShowColorSpaceProgress(c_);
+  if (const auto next = nextStandard(step_.standard + 1)) return startCheck(*next);
+  return CloseColorSpaceRun(c_);
+}
+
+}  // namespace
+
+QuickLutStep QuickLutStep::Decode(std::uint32_t word) {
+  return {static_cast<Phase>(word >> kPhaseShift & kPhaseMask), static_cast<int>(word & kPatchMask),
+          static_cast<int>(word >> kStandardShift & kStandardMask)};
+}
+
+std::uint32_t QuickLutStep::encode() const {
+  return (static_cast<std::uint32_t>(patch) & kPatchMask) |
+         (static_cast<std::uint32_t>(phase) & kPhaseMask) << kPhaseShift |
+         (static_cast<std::uint32_t>(standard) & kStandardMask) << kStandardShift;
+}
+
+std::int32_t QuickLutProgressTotal(int colorSpaceCount) {
+  return static_cast<std::int32_t>(QuickLutPlan().size()) + colorSpaceCount;
+}
+
+std::optional<TimerRequest> StepQuickLut(ColorSpaceContext& context, QuickLutRun& run) {
+  return QuickLutStepper(context, run).step();
+}
+
+}  // namespace tintra
