@@ -1,6 +1,6 @@
-// The colour-space calibration alone on the simulated bench, on the virtual clock: the monitor
-// is the simulated one behind its serial link, and each completion tick reads the panel as the
-// meter would, then calls the step and arms what it asks for.
+// The colour-space calibration (or the quick LUT) alone on the simulated bench, on the virtual
+// clock: the monitor is the simulated one behind its serial link, and each completion tick reads
+// the panel as the meter would, then calls the step and arms what it asks for.
 #pragma once
 
 #include <cmath>
@@ -9,6 +9,7 @@
 
 #include "app/app_ids.h"
 #include "calibration/color_space_calibration.h"
+#include "calibration/quick_lut/quick_lut_calibration.h"
 #include "platform/controls.h"
 #include "platform/in_process_serial.h"
 #include "platform/log_sink.h"
@@ -29,8 +30,11 @@ class ColorSpaceBench {
  public:
   static constexpr Millis kMeterWait = 1350;  // the CA meter's measurement wait
 
-  ColorSpaceBench(const std::filesystem::path& folder, std::uint8_t mask)
-      : bench_(loop, ports_), folder_(folder) {
+  enum class Procedure { Search, Quick };
+
+  ColorSpaceBench(const std::filesystem::path& folder, std::uint8_t mask,
+                  Procedure procedure = Procedure::Search)
+      : procedure_(procedure), bench_(loop, ports_), folder_(folder) {
     link_.portName = sim::kSimMonitorPort;
     Open(link_, ports_);
     SetUpColorSpaceList(list_);
@@ -39,22 +43,24 @@ class ColorSpaceBench {
     inputs.colorSpaceMask = mask;
     int count = 0;
     for (int k = 0; k < kColorStandardCount; ++k) count += (mask >> k) & 1;
-    progressTotal = count * kCubeEntries;
+    progressTotal = quick() ? QuickLutProgressTotal(count) : count * kCubeEntries;
     progress_.setRange(0, progressTotal);
     loop.setTimerHandler([this](int id) { onTimer(id); });
   }
 
-  // Starts as the calibration start does and runs until the procedure leaves code 14.
+  // Starts as the calibration start does and runs until the procedure leaves its code.
   bool run(Millis limit) {
-    OperationCode = kCalibrateColorSpace;
+    const int code = quick() ? kCalibrateQuickLut : kCalibrateColorSpace;
+    OperationCode = code;
     OperationStep = 0;
     loop.setTimer(kRequestTimer, 1500);
-    return loop.runUntil([this] { return OperationCode != kCalibrateColorSpace; }, limit);
+    return loop.runUntil([this, code] { return OperationCode != code; }, limit);
   }
 
   VirtualEventLoop loop;
   RecordingLog log;
   ColorSpaceSearch search;
+  QuickLutRun quickRun;
   ColorSpaceResults results;
   ColorSpaceInputs inputs;
   int OperationCode = kIdle;
@@ -94,8 +100,8 @@ class ColorSpaceBench {
                               "BENCH",
                               ResumePolicy::StartOver,
                               nullptr};
-    const auto next = StepColorSpace(context, search);
-    if (ProgressCount != before) recordAccepted(node);
+    const auto next = quick() ? StepQuickLut(context, quickRun) : StepColorSpace(context, search);
+    if (!quick() && ProgressCount != before) recordAccepted(node);
     if (next) loop.setTimer(next->timer, next->delay);
   }
   void recordAccepted(int node) {
@@ -107,6 +113,9 @@ class ColorSpaceBench {
         {node, dx, dy, dY, std::abs(dx) < 0.002 && std::abs(dy) < 0.002 && std::abs(dY) <= 0.5});
   }
 
+  bool quick() const { return procedure_ == Procedure::Quick; }
+
+  Procedure procedure_;
   InProcessPortOpener ports_;
   sim::SimulatedBench bench_;
   SerialLink link_;

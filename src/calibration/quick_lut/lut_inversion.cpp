@@ -82,8 +82,18 @@ class NearestColour {
   }
 
  private:
+  // The CIE 1994 difference from the target as three components (ΔL*, ΔC*/SC, ΔH*/SH), with
+  // SC = 1 + 0.045 C* and SH = 1 + 0.015 C* of the target: out of gamut, the nearest colour
+  // gives up chroma before hue, as the eye (and CIEDE2000) would have it.
   Eigen::Vector3d residual(const Eigen::Vector3d& l) const {
-    return labOf(model_.xyzOfLight({l(0), l(1), l(2)}), white_) - goal_;
+    const Lab lab = labOf(model_.xyzOfLight({l(0), l(1), l(2)}), white_);
+    const double goalChroma = std::hypot(goal_(1), goal_(2));
+    const double da = lab(1) - goal_(1), db = lab(2) - goal_(2);
+    const double dC = std::hypot(lab(1), lab(2)) - goalChroma;
+    // The hue difference takes its sign from the side of the target's hue the colour lies on.
+    const double across = goalChroma > 0.0 ? (goal_(1) * db - goal_(2) * da) / goalChroma : 0.0;
+    const double dH = std::copysign(std::sqrt(std::max(da * da + db * db - dC * dC, 0.0)), across);
+    return {lab(0) - goal_(0), dC / (1.0 + 0.045 * goalChroma), dH / (1.0 + 0.015 * goalChroma)};
   }
   // Forward differences, taken inward at the upper bound.
   Eigen::Matrix3d jacobian(const Eigen::Vector3d& l, const Eigen::Vector3d& r) const {

@@ -10,17 +10,17 @@
 
 namespace tintra {
 
-// Beyond this CIELAB ΔE*ab (against the standard's white at the target luminance) the model's
-// best colour counts as not reaching its target.
+// Beyond this CIE 1994 ΔE (in CIELAB against the standard's white at the target luminance) the
+// model's best colour counts as not reaching its target.
 inline constexpr double kReachTolerance = 1.0;
 
 struct NodeSolution {
   PanelCode code{};
-  double deltaE = 0.0;  // ΔE*ab of the model's colour at `code` from the target
+  double deltaE = 0.0;  // CIE 1994 ΔE of the model's colour at `code` from the target
 };
 
-// The code whose modelled colour is nearest to `target` in CIELAB relative to `white` (both XYZ
-// in cd/m²): the target itself when the panel can show it.
+// The code whose modelled colour is nearest to `target` (CIE 1994 ΔE in CIELAB relative to
+// `white`, both XYZ in cd/m²): the target itself when the panel can show it.
 NodeSolution SolveForTarget(const PanelModel& model, const Tristimulus& target,
                             const Tristimulus& white);
 
