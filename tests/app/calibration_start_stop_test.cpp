@@ -2,6 +2,7 @@
 // controls, the stop's commands, and the refusals that start nothing.
 #include <gtest/gtest.h>
 
+#include "calibration/quick_lut/quick_lut_calibration.h"
 #include "settings/calibration_ids.h"
 #include "simulated_window.h"
 
@@ -123,6 +124,24 @@ TEST_F(CalibrationStartStop, ColourSpaceAloneStartsTheColourSpaceCalibration) {
   EXPECT_TRUE(logs("SYS:Start sRGB Calibration"));
   EXPECT_EQ(window->OperationCode, kCalibrateColorSpace);
   EXPECT_EQ(window->ProgressTotal, 3 * 4913);
+}
+
+TEST_F(CalibrationStartStop, QuickStartsTheQuickLutWithItsPatchesAsTheTotal) {
+  registerStandIn(kCalibrateQuickLut);
+  calibButton(calib::kColorTemperature).click();
+  EXPECT_FALSE(calibButton(calib::kQuickLut).isEnabled());  // it goes with "Color Space"
+  calibButton(calib::kColorSpace).click();
+  calibButton(calib::kQuickLut).click();
+  EXPECT_TRUE(calib().quickLut);
+  auto& white = calib().controls().get<ListView>(calib::kWhiteList);
+  for (int row = 0; row < white.rowCount(); ++row) {
+    if (white.isRowChecked(row)) white.toggleRow(row);
+  }
+  pressCalibrate();
+  EXPECT_TRUE(logs("SYS:Start sRGB Calibration"));
+  EXPECT_EQ(window->OperationCode, kCalibrateQuickLut);
+  EXPECT_EQ(window->ProgressTotal, QuickLutProgressTotal(3));
+  EXPECT_FALSE(calibButton(calib::kQuickLut).isEnabled());  // locked while the run goes on
 }
 
 TEST_F(CalibrationStartStop, AnalogueSourceStartsTheAdcCalibrationWithoutExecution) {

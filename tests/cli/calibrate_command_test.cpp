@@ -199,6 +199,21 @@ TEST(CalibrateCommand, ResumeRefusesAStateItCannotContinue) {
             std::string::npos)
       << refused.err;
   EXPECT_TRUE(std::filesystem::exists(dir.path() / kRunStateFileName));  // left as it was
+TEST(CalibrateCommand, QuickLutMeasuresATenthAndWritesEveryTable) {
+  TempDirectory dir;
+  const Outcome run = calibrate({"--simulate", "--lut", "--quick", "--spaces", "BT.709,EBU",
+                                 "--panel", "warm", "--out", dir.path().string(), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  EXPECT_TRUE(json["completed"].toBool());
+  const QJsonArray tables = json["tables"].toArray();
+  ASSERT_EQ(tables.size(), 2);
+  EXPECT_EQ(tables[1].toObject()["colorSpace"].toString().toStdString(), "EBU");
+  for (const char* name : {"BT709.cube", "EBU.cube"})
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / name)) << name;
+  EXPECT_LE(json["readings"].toInt(), 4913 / 10 + 50);
+  EXPECT_GT(json["seconds"].toDouble(), 0.0);
+  EXPECT_NE(run.err.find("calibrate: quick lut 1/"), std::string::npos);
 }
 
 TEST(CalibrateCommand, FailuresAndFaultsEndWithStatusOne) {
@@ -239,6 +254,8 @@ TEST(CalibrateCommand, BadArgumentsEndWithStatusTwo) {
       {"--simulate", "--out", "/tmp"},
       {"--simulate", "--lut", "--out", "/nonexistent/tintra"},
       {"--simulate", "--resume"},
+      {"--simulate", "--quick"},
+      {"--simulate", "--lut", "--quick", "--resume"},
   };
   for (const auto& args : cases) {
     const Outcome run = calibrate(args);
