@@ -153,13 +153,7 @@ class ColorSpaceRun {
 };
 
 std::optional<TimerRequest> ColorSpaceRun::setUpNode() {
-  if (c_.inputs.nativeOnly) {
-    // No standard to build a table for: the white point of the native colour space instead.
-    SendRgbOffsetZero(c_.monitor, c_.operationCode);
-    c_.operationCode = kCalibrateColorTemperature;
-    c_.operationStep = 0;
-    return TimerRequest{kRequestTimer, kHandOverDelay};
-  }
+  if (c_.inputs.nativeOnly) return HandOverToWhitePoint(c_);
   s_.nodeAccepted = false;
   SavedRun saved = SavedRun::None;
   if (c_.operationStep == 0) {
@@ -399,6 +393,13 @@ std::optional<TimerRequest> ColorSpaceRun::endColorSpace() {
 }
 
 }  // namespace
+
+TimerRequest HandOverToWhitePoint(ColorSpaceContext& c) {
+  SendRgbOffsetZero(c.monitor, c.operationCode);
+  c.operationCode = kCalibrateColorTemperature;
+  c.operationStep = 0;
+  return TimerRequest{kRequestTimer, kHandOverDelay};
+}
 
 void ShowColorSpaceProgress(ColorSpaceContext& c) {
   ++c.progressCount;

@@ -97,6 +97,10 @@ struct TimerRequest {
   Millis delay = 0;
 };
 
+// No standard ticked ("Native" alone): the white point of the native colour space runs instead,
+// after zero offsets. Returns the request tick to arm.
+TimerRequest HandOverToWhitePoint(ColorSpaceContext& context);
+
 // A node or patch done: the progress bar one step on and its percentage ("%3d%%").
 void ShowColorSpaceProgress(ColorSpaceContext& context);
 

@@ -27,7 +27,6 @@ constexpr Millis kColorSpaceSleep = 3000;
 constexpr Millis kNativeColorSpaceSleep = 2000;
 constexpr Millis kPatchSleep = 200;
 constexpr Millis kFirstPatchDelay = 3000;
-constexpr Millis kHandOverDelay = 2000;
 
 constexpr int kCodeMax = 255;
 const LutTriple kWhite = {kCodeMax, kCodeMax, kCodeMax};
@@ -108,13 +107,7 @@ class QuickLutStepper {
 };
 
 std::optional<TimerRequest> QuickLutStepper::setUp() {
-  if (c_.inputs.nativeOnly) {
-    // No standard to build a table for: the white point of the native colour space instead.
-    SendRgbOffsetZero(c_.monitor, c_.operationCode);
-    c_.operationCode = kCalibrateColorTemperature;
-    c_.operationStep = 0;
-    return TimerRequest{kRequestTimer, kHandOverDelay};
-  }
+  if (c_.inputs.nativeOnly) return HandOverToWhitePoint(c_);
   const std::optional<int> first = nextStandard(0);
   if (!first) {
     log("Quick LUT: no colour space is ticked.");
