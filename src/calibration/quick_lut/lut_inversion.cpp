@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "calibration/color_space_lut.h"
+#include "color/cielab.h"
 #include "color/level_target.h"
 
 namespace tintra {
@@ -15,28 +16,23 @@ constexpr double kConverged = 1e-4;       // ΔE*ab
 constexpr double kDifferenceStep = 1e-6;  // of channel light, for the Jacobian
 constexpr double kFirstDamping = 1e-3;
 
-using Lab = Eigen::Vector3d;
+using LabVector = Eigen::Vector3d;
 
-// CIE 1976 L*a*b* of `xyz` relative to `white`, with the linear segment near black.
-Lab labOf(const Tristimulus& xyz, const Tristimulus& white) {
-  constexpr double kDelta = 6.0 / 29.0;
-  auto f = [](double t) {
-    return t > kDelta * kDelta * kDelta ? std::cbrt(t) : t / (3 * kDelta * kDelta) + 4.0 / 29.0;
-  };
-  const double fx = f(xyz[0] / white[0]), fy = f(xyz[1] / white[1]), fz = f(xyz[2] / white[2]);
-  return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+LabVector labOf(const PanelXyz& xyz, const PanelXyz& white) {
+  const Lab lab = LabFromXyz({xyz[0], xyz[1], xyz[2]}, {white[0], white[1], white[2]});
+  return {lab.L, lab.a, lab.b};
 }
 
-Tristimulus xyzOfTarget(const LevelTargetResult& t) {
-  if (t.y <= 0.0) return {0.0, 0.0, 0.0};
-  return {t.x * t.Y / t.y, t.Y, (1.0 - t.x - t.y) * t.Y / t.y};
+PanelXyz xyzOfTarget(const LevelTargetResult& t) {
+  const Tristimulus xyz = TristimulusFromXyY(t.x, t.y, t.Y);
+  return {xyz.X, xyz.Y, xyz.Z};
 }
 
 // Box-constrained Levenberg–Marquardt on the channel light 0…1: a variable pressed against a
 // bound that the gradient pushes further out is held there, the others move.
 class NearestColour {
  public:
-  NearestColour(const PanelModel& model, const Tristimulus& target, const Tristimulus& white)
+  NearestColour(const PanelModel& model, const PanelXyz& target, const PanelXyz& white)
       : model_(model), white_(white), goal_(labOf(target, white)) {}
 
   ChannelLight solve(ChannelLight light) {
@@ -86,7 +82,7 @@ class NearestColour {
   // SC = 1 + 0.045 C* and SH = 1 + 0.015 C* of the target: out of gamut, the nearest colour
   // gives up chroma before hue, as the eye (and CIEDE2000) would have it.
   Eigen::Vector3d residual(const Eigen::Vector3d& l) const {
-    const Lab lab = labOf(model_.xyzOfLight({l(0), l(1), l(2)}), white_);
+    const LabVector lab = labOf(model_.xyzOfLight({l(0), l(1), l(2)}), white_);
     const double goalChroma = std::hypot(goal_(1), goal_(2));
     const double da = lab(1) - goal_(1), db = lab(2) - goal_(2);
     const double dC = std::hypot(lab(1), lab(2)) - goalChroma;
@@ -108,14 +104,14 @@ class NearestColour {
   }
 
   const PanelModel& model_;
-  Tristimulus white_;
-  Lab goal_;
+  PanelXyz white_;
+  LabVector goal_;
 };
 
 }  // namespace
 
-NodeSolution SolveForTarget(const PanelModel& model, const Tristimulus& target,
-                            const Tristimulus& white) {
+NodeSolution SolveForTarget(const PanelModel& model, const PanelXyz& target,
+                            const PanelXyz& white) {
   NearestColour nearest(model, target, white);
   const ChannelLight light = nearest.solve(model.additiveLightOf(target));
   return {model.codeOfLight(light), nearest.deltaE(light)};
@@ -124,12 +120,12 @@ NodeSolution SolveForTarget(const PanelModel& model, const Tristimulus& target,
 QuickLutTable ComputeQuickLut(const PanelModel& model, ColorStandard standard,
                               int targetLuminance) {
   QuickLutTable table;
-  const Tristimulus white = xyzOfTarget(LevelTarget(standard, 255, 255, 255, targetLuminance));
+  const PanelXyz white = xyzOfTarget(LevelTarget(standard, 255, 255, 255, targetLuminance));
   double reachedSum = 0.0;
   for (int b = 0; b < kCubeSize; ++b) {
     for (int g = 0; g < kCubeSize; ++g) {
       for (int r = 0; r < kCubeSize; ++r) {
-        const Tristimulus target = xyzOfTarget(
+        const PanelXyz target = xyzOfTarget(
             LevelTarget(standard, NodeCode(r), NodeCode(g), NodeCode(b), targetLuminance));
         const NodeSolution solution = SolveForTarget(model, target, white);
         table.entries[static_cast<std::size_t>(NodeNumber(r, g, b))] = solution.code;

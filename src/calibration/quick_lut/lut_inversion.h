@@ -21,8 +21,7 @@ struct NodeSolution {
 
 // The code whose modelled colour is nearest to `target` (CIE 1994 ΔE in CIELAB relative to
 // `white`, both XYZ in cd/m²): the target itself when the panel can show it.
-NodeSolution SolveForTarget(const PanelModel& model, const Tristimulus& target,
-                            const Tristimulus& white);
+NodeSolution SolveForTarget(const PanelModel& model, const PanelXyz& target, const PanelXyz& white);
 
 struct QuickLutTable {
   std::array<CubeEntry, kCubeEntries> entries{};  // panel codes 0…255 in node order

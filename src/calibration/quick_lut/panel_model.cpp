@@ -26,13 +26,13 @@ std::array<double, kTermCount> terms(const ChannelLight& l) {
           r * g * g, r * r * b, r * b * b, g * g * b, g * b * b};
 }
 
-Tristimulus minus(const Tristimulus& a, const Tristimulus& b) {
+PanelXyz minus(const PanelXyz& a, const PanelXyz& b) {
   return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
 // Mean of the readings whose code is exactly `code`.
-std::optional<Tristimulus> meanAt(std::span<const PatchReading> readings, const PanelCode& code) {
-  Tristimulus sum{};
+std::optional<PanelXyz> meanAt(std::span<const PatchReading> readings, const PanelCode& code) {
+  PanelXyz sum{};
   int count = 0;
   for (const PatchReading& r : readings) {
     if (r.code != code) continue;
@@ -74,11 +74,11 @@ int litChannels(const PanelCode& code) {
   return (code[0] > 0.0) + (code[1] > 0.0) + (code[2] > 0.0);
 }
 
-double dot(const Tristimulus& a, const Tristimulus& b) {
+double dot(const PanelXyz& a, const PanelXyz& b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-bool usable(const Tristimulus& xyz) {
+bool usable(const PanelXyz& xyz) {
   return std::all_of(xyz.begin(), xyz.end(), [](double v) { return std::isfinite(v); });
 }
 
@@ -116,7 +116,7 @@ PanelModelFit PanelModel::Fit(std::span<const PatchReading> all) {
   // Each channel's ramp: the light of a lone channel, projected on its full-drive colour.
   for (int c = 0; c < 3; ++c) {
     std::vector<RampPoint> ramp;
-    const Tristimulus& p = model.primaries_[c];
+    const PanelXyz& p = model.primaries_[c];
     for (const PatchReading& r : readings) {
       if (litChannels(r.code) != 1 || r.code[c] <= 0.0) continue;
       ramp.push_back({r.code[c], dot(minus(r.xyz, model.black_), p) / dot(p, p)});
@@ -132,7 +132,7 @@ PanelModelFit PanelModel::Fit(std::span<const PatchReading> all) {
   std::vector<const PatchReading*> mixed;
   for (const PatchReading& r : readings)
     if (litChannels(r.code) >= 2) mixed.push_back(&r);
-  model.correction_.assign(kTermCount, Tristimulus{});
+  model.correction_.assign(kTermCount, PanelXyz{});
   const auto n = static_cast<Eigen::Index>(mixed.size());
   if (n <= kTermCount) return {std::move(model), {}};
 
@@ -168,15 +168,15 @@ double PanelModel::darkFloor() const {
   return kDarkFloorShare * (black_[1] + primaries_[0][1] + primaries_[1][1] + primaries_[2][1]);
 }
 
-Tristimulus PanelModel::additive(const ChannelLight& light) const {
-  Tristimulus xyz = black_;
+PanelXyz PanelModel::additive(const ChannelLight& light) const {
+  PanelXyz xyz = black_;
   for (int c = 0; c < 3; ++c)
     for (int i = 0; i < 3; ++i) xyz[i] += primaries_[c][i] * light[c];
   return xyz;
 }
 
-Tristimulus PanelModel::xyzOfLight(const ChannelLight& light) const {
-  Tristimulus xyz = additive(light);
+PanelXyz PanelModel::xyzOfLight(const ChannelLight& light) const {
+  PanelXyz xyz = additive(light);
   const auto phi = terms(light);
   for (int j = 0; j < kTermCount; ++j)
     for (int i = 0; i < 3; ++i)
@@ -184,8 +184,8 @@ Tristimulus PanelModel::xyzOfLight(const ChannelLight& light) const {
   return xyz;
 }
 
-ChannelLight PanelModel::additiveLightOf(const Tristimulus& xyz) const {
-  const Tristimulus above = minus(xyz, black_);
+ChannelLight PanelModel::additiveLightOf(const PanelXyz& xyz) const {
+  const PanelXyz above = minus(xyz, black_);
   ChannelLight light{};
   for (int c = 0; c < 3; ++c) light[c] = dot(inversePrimaries_[c], above);
   return light;
@@ -199,7 +199,7 @@ PanelModel::Residuals PanelModel::residuals(std::span<const PatchReading> readin
     if (!usable(r.xyz)) continue;
     const ChannelLight light = lightOfCode(r.code);
     const double scale = std::max(r.xyz[1], 0.0) + floor;
-    const Tristimulus a = minus(additive(light), r.xyz), c = minus(xyzOfLight(light), r.xyz);
+    const PanelXyz a = minus(additive(light), r.xyz), c = minus(xyzOfLight(light), r.xyz);
     additiveSum += dot(a, a) / (scale * scale);
     correctedSum += dot(c, c) / (scale * scale);
     ++count;

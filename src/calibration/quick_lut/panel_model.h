@@ -13,7 +13,7 @@
 namespace tintra {
 
 // X, Y, Z in cd/m².
-using Tristimulus = std::array<double, 3>;
+using PanelXyz = std::array<double, 3>;
 // Panel codes R, G, B, each 0…255 (fractions allowed).
 using PanelCode = std::array<double, 3>;
 // Light of each channel as a fraction of its full drive, each 0…1.
@@ -21,7 +21,7 @@ using ChannelLight = std::array<double, 3>;
 
 struct PatchReading {
   PanelCode code{};
-  Tristimulus xyz{};
+  PanelXyz xyz{};
 };
 
 struct PanelModelFit;
@@ -32,13 +32,13 @@ class PanelModel {
   // other reading (mixtures, greys) informs the correction.
   static PanelModelFit Fit(std::span<const PatchReading> readings);
 
-  Tristimulus xyzOfCode(const PanelCode& code) const { return xyzOfLight(lightOfCode(code)); }
+  PanelXyz xyzOfCode(const PanelCode& code) const { return xyzOfLight(lightOfCode(code)); }
   ChannelLight lightOfCode(const PanelCode& code) const;
   PanelCode codeOfLight(const ChannelLight& light) const;
   // The colour of channel light `light`: black + primaries × light + the correction.
-  Tristimulus xyzOfLight(const ChannelLight& light) const;
+  PanelXyz xyzOfLight(const ChannelLight& light) const;
   // The channel light whose additive colour is `xyz` (the correction left out), unclamped.
-  ChannelLight additiveLightOf(const Tristimulus& xyz) const;
+  ChannelLight additiveLightOf(const PanelXyz& xyz) const;
 
   // How well the model reproduces readings: relative RMS of the tristimulus error (each reading's
   // error over its Y) with and without the correction. For the log and the tests.
@@ -50,16 +50,16 @@ class PanelModel {
 
  private:
   PanelModel() = default;
-  Tristimulus additive(const ChannelLight& light) const;
+  PanelXyz additive(const ChannelLight& light) const;
   // Relative errors are taken over Y plus this (a small share of the white's Y).
   double darkFloor() const;
 
-  Tristimulus black_{};
-  std::array<Tristimulus, 3> primaries_{};  // full drive of each channel, black removed
+  PanelXyz black_{};
+  std::array<PanelXyz, 3> primaries_{};  // full drive of each channel, black removed
   std::array<std::array<double, 3>, 3> inversePrimaries_{};
   std::vector<ToneResponse> tones_;
   // Coefficients of the interaction terms (see the .cpp), one X, Y, Z triple per term.
-  std::vector<Tristimulus> correction_;
+  std::vector<PanelXyz> correction_;
 };
 
 struct PanelModelFit {

@@ -37,7 +37,7 @@ ColorStandard standardOf(int index) {
 }
 
 // X, Y, Z of a reading; none when its chromaticity is not a colour.
-Tristimulus xyzOf(const ColorReading& r) {
+PanelXyz xyzOf(const ColorReading& r) {
   if (r.lv <= 0.0) return {0.0, 0.0, 0.0};
   if (!(r.y > 0.0)) return {NAN, NAN, NAN};
   return {r.x * r.lv / r.y, r.lv, (1.0 - r.x - r.y) * r.lv / r.y};

@@ -27,7 +27,7 @@ double slope(const std::vector<double>& t, const std::vector<double>& v) {
   return den > 0.0 ? num / den : 0.0;
 }
 
-double chromaticity(const Tristimulus& xyz, int axis) {
+double chromaticity(const PanelXyz& xyz, int axis) {
   const double sum = xyz[0] + xyz[1] + xyz[2];
   return sum > 0.0 ? xyz[static_cast<std::size_t>(axis)] / sum : 0.0;
 }

@@ -12,8 +12,8 @@ namespace tintra {
 // White and a mid grey, read one after the other.
 struct WarmUpSample {
   Millis at = 0;
-  Tristimulus white{};
-  Tristimulus grey{};
+  PanelXyz white{};
+  PanelXyz grey{};
 };
 
 // The patches read, the spacing of the pairs and the span judged.

@@ -13,14 +13,14 @@
 namespace tintra {
 namespace {
 
-std::array<double, 3> lab(const Tristimulus& xyz, const Tristimulus& white) {
+std::array<double, 3> lab(const PanelXyz& xyz, const PanelXyz& white) {
   auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
   const double fx = f(xyz[0] / white[0]), fy = f(xyz[1] / white[1]), fz = f(xyz[2] / white[2]);
   return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
 }
 
 // CIE 1994 ΔE (graphic arts weights) of a sample from a reference, in CIELAB against one white.
-double deltaE(const Tristimulus& sample, const Tristimulus& reference, const Tristimulus& white) {
+double deltaE(const PanelXyz& sample, const PanelXyz& reference, const PanelXyz& white) {
   const auto s = lab(sample, white), r = lab(reference, white);
   const double cr = std::hypot(r[1], r[2]), dC = std::hypot(s[1], s[2]) - cr;
   const double dH2 =
@@ -29,7 +29,7 @@ double deltaE(const Tristimulus& sample, const Tristimulus& reference, const Tri
   return std::sqrt((s[0] - r[0]) * (s[0] - r[0]) + dC * dC / (sc * sc) + dH2 / (sh * sh));
 }
 
-Tristimulus xyzOf(const LevelTargetResult& t) {
+PanelXyz xyzOf(const LevelTargetResult& t) {
   if (t.y <= 0) return {0, 0, 0};
   return {t.x * t.Y / t.y, t.Y, (1 - t.x - t.y) * t.Y / t.y};
 }
@@ -43,7 +43,7 @@ PanelModel fitted(const SyntheticPanel& panel, double noise = 0.0) {
 TEST(LutInversion, TargetInsideTheGamutGetsTheCodeThatShowsIt) {
   const SyntheticPanel panel;
   const PanelModel model = fitted(panel);
-  const Tristimulus white = panel.xyz({255, 255, 255});
+  const PanelXyz white = panel.xyz({255, 255, 255});
   // Colours the panel shows at known codes come back as those codes.
   for (const PanelCode& code : {PanelCode{200, 40, 90}, PanelCode{17, 230, 128},
                                 PanelCode{128, 128, 128}, PanelCode{250, 250, 5}}) {
@@ -56,8 +56,8 @@ TEST(LutInversion, TargetInsideTheGamutGetsTheCodeThatShowsIt) {
 TEST(LutInversion, TargetBeyondTheGamutGetsTheNearestColourAtAFullChannel) {
   const SyntheticPanel panel;
   const PanelModel model = fitted(panel);
-  const Tristimulus white = panel.xyz({255, 255, 255});
-  const Tristimulus tooBright = {1.3 * white[0], 1.3 * white[1], 1.3 * white[2]};
+  const PanelXyz white = panel.xyz({255, 255, 255});
+  const PanelXyz tooBright = {1.3 * white[0], 1.3 * white[1], 1.3 * white[2]};
   const NodeSolution solution = SolveForTarget(model, tooBright, white);
   EXPECT_GT(solution.deltaE, kReachTolerance);
   EXPECT_GT(*std::max_element(solution.code.begin(), solution.code.end()), 254.9);
@@ -92,7 +92,7 @@ TEST_P(QuickLutTableTest, ReachableNodesShowTheirTargets) {
   const PanelModel model = fitted(panel, c.noise);
   constexpr int kLuminance = 120;
   const QuickLutTable table = ComputeQuickLut(model, c.standard, kLuminance);
-  const Tristimulus white = xyzOf(LevelTarget(c.standard, 255, 255, 255, kLuminance));
+  const PanelXyz white = xyzOf(LevelTarget(c.standard, 255, 255, 255, kLuminance));
 
   double sum = 0.0, worst = 0.0;
   int reachable = 0, reached = 0;
@@ -101,7 +101,7 @@ TEST_P(QuickLutTableTest, ReachableNodesShowTheirTargets) {
       for (int r = 0; r < kCubeSize; ++r) {
         const auto& entry = table.entries[static_cast<std::size_t>(NodeNumber(r, g, b))];
         for (double v : entry) ASSERT_TRUE(v >= 0.0 && v <= 255.0);
-        const Tristimulus target =
+        const PanelXyz target =
             xyzOf(LevelTarget(c.standard, NodeCode(r), NodeCode(g), NodeCode(b), kLuminance));
         const double miss = SolveForTarget(model, target, white).deltaE;
         reachable += miss <= kReachTolerance ? 1 : 0;

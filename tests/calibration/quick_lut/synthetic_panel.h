@@ -15,9 +15,8 @@ namespace tintra {
 
 struct SyntheticPanel {
   // XYZ (cd/m²) of each channel at full drive: a wide gamut with a white near 6000 K, 300 cd/m².
-  std::array<Tristimulus, 3> primaries{
-      {{124.0, 58.0, 1.5}, {82.0, 215.0, 28.0}, {46.0, 27.0, 268.0}}};
-  Tristimulus black{0.12, 0.13, 0.18};
+  std::array<PanelXyz, 3> primaries{{{124.0, 58.0, 1.5}, {82.0, 215.0, 28.0}, {46.0, 27.0, 268.0}}};
+  PanelXyz black{0.12, 0.13, 0.18};
   // Supply sag: every channel's light falls by this share of the mean light of all three, so
   // mixtures come out darker than the sum of their parts.
   double sag = 0.0;
@@ -44,9 +43,9 @@ struct SyntheticPanel {
     return l;
   }
 
-  Tristimulus xyz(const PanelCode& code) const {
+  PanelXyz xyz(const PanelCode& code) const {
     const ChannelLight l = lightOf(code);
-    Tristimulus out = black;
+    PanelXyz out = black;
     for (int c = 0; c < 3; ++c)
       for (int i = 0; i < 3; ++i) out[i] += primaries[c][i] * l[c];
     return out;
@@ -60,7 +59,7 @@ struct SyntheticPanel {
     for (const LutTriple& patch : QuickLutPlan()) {
       const PanelCode code{static_cast<double>(patch[0]), static_cast<double>(patch[1]),
                            static_cast<double>(patch[2])};
-      Tristimulus value = xyz(code);
+      PanelXyz value = xyz(code);
       for (double& v : value) v *= 1.0 + noise * gauss(random);
       readings.push_back({code, value});
     }
@@ -76,7 +75,7 @@ inline double WorstPredictionError(const PanelModel& model, const SyntheticPanel
   for (double r = 5; r < 255; r += 37)
     for (double g = 3; g < 255; g += 41)
       for (double b = 9; b < 255; b += 43) {
-        const Tristimulus truth = panel.xyz({r, g, b}), guess = model.xyzOfCode({r, g, b});
+        const PanelXyz truth = panel.xyz({r, g, b}), guess = model.xyzOfCode({r, g, b});
         for (int i = 0; i < 3; ++i)
           worst = std::max(worst, std::abs(guess[i] - truth[i]) / (truth[i] + floor));
       }
