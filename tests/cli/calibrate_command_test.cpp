@@ -199,6 +199,8 @@ TEST(CalibrateCommand, ResumeRefusesAStateItCannotContinue) {
             std::string::npos)
       << refused.err;
   EXPECT_TRUE(std::filesystem::exists(dir.path() / kRunStateFileName));  // left as it was
+}
+
 TEST(CalibrateCommand, QuickLutMeasuresATenthAndWritesEveryTable) {
   TempDirectory dir;
   const Outcome run = calibrate({"--simulate", "--lut", "--quick", "--spaces", "BT.709,EBU",
