@@ -193,14 +193,15 @@ void VerificationRun::Stop() {
 }
 
 void VerificationRun::end(RunEnd how, const std::string& message) {
+  // A silent monitor hears nothing more; one that answers gets its picture back. The run's
+  // message comes last, so that it is the newest "SYS:" line.
+  if (how != RunEnd::MonitorSilent) restoreMonitor();
   ctx_.progressCount = 0;
   ctx_.operationCode = kIdle;
   ctx_.operationStep = 0;
   ctx_.setControlsEnabled(true, 0);
   ctx_.page.controls().get<ProgressBar>(kProgress).setPosition(0);
   ctx_.log.LogLine(kLogSystem, message);
-  // A silent monitor hears nothing more; one that answers gets its picture back.
-  if (how != RunEnd::MonitorSilent) restoreMonitor();
   lastEnd_ = how;
   ctx_.loop.setTimer(kRequestTimer, kRequestAfterEnd);
   if (onRunningChanged) onRunningChanged(false);

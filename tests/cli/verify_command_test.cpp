@@ -100,6 +100,16 @@ TEST(VerifyCommand, ReportHoldsTheVerificationBlock) {
                                                           ::testing::HasSubstr("size=720x350"))));
 }
 
+TEST(VerifyCommand, AMeterFaultEndsTheRunWithItsReason) {
+  const Outcome run = verify({"--simulate", "--fault", "meter:silence@60"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("tintra-cli verify: SYS:Verification stopped: the colorimeter does not "
+                         "answer.\n"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST(VerifyCommand, BadArgumentsExitWithTwo) {
   TempDirectory dir;
   const auto broken = dir.path() / "broken.cube";
