@@ -11,7 +11,6 @@ namespace {
 
 constexpr double kMax8Bit = 255.0;
 constexpr double kMax10Bit = 1023.0;
-constexpr int kMarkerPlaces = 9;
 
 // Time constants of the light after a change, in ms: the liquid crystal follows a new picture
 // quickly, the processing takes longer to ramp gains, the backlight driver longer still, and a
@@ -40,11 +39,19 @@ Panel::Panel(const EventLoop& clock, std::uint32_t seed, PanelTraits traits,
       warmUp_(seed, traits.coldStart),
       switchedOnAt_(clock.now()),
       noise_(seed),
-      calibration_(std::move(calibration)) {}
+      calibration_(std::move(calibration)),
+      uniformity_(seed, traits.uniform) {}
 
 PanelLight::Settings Panel::lightSettings() const {
-  return {&calibration_,     colorSpace_,  preset_, processingDisabled_,
-          gammaMeasurement_, nativeGains_, traits_, warmUp_.after(clock_.now() - switchedOnAt_)};
+  return {&calibration_,
+          colorSpace_,
+          preset_,
+          processingDisabled_,
+          gammaMeasurement_,
+          nativeGains_,
+          traits_,
+          warmUp_.after(clock_.now() - switchedOnAt_),
+          uniformity_.at(probePlace_)};
 }
 
 Xyz Panel::steadyLight() const {
@@ -136,7 +143,9 @@ void Panel::setVideoInput(VideoInput input) {
 }
 
 void Panel::setMarker(int position) {
-  marker_ = position >= 0 && position < kMarkerPlaces ? position : -1;
+  marker_ = position >= 0 && position < kScreenPlaceCount ? position : -1;
+  if (marker_ < 0 || marker_ == probePlace_) return;
+  change(Change::Picture, [&] { probePlace_ = marker_; });
 }
 
 void Panel::setBacklight(int level) {

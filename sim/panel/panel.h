@@ -11,6 +11,7 @@
 #include "sim/panel/panel_calibration.h"
 #include "sim/panel/panel_light.h"
 #include "sim/panel/panel_traits.h"
+#include "sim/panel/panel_uniformity.h"
 #include "sim/panel/warm_up.h"
 #include "sim/probe_light.h"
 
@@ -47,10 +48,13 @@ class Panel final : public ProbeLight {
   // converter); empty for a digital input, which arrives as sent.
   using VideoInput = std::function<RgbLevel(const RgbLevel&)>;
   void setVideoInput(VideoInput input);
-  void setMarker(int position);  // probe marker place 0…8; other values hide it (-1)
+  // Probe marker place 0…8; other values hide it (-1). The bench's probe moves to where the
+  // marker is drawn, and stays there while it is hidden.
+  void setMarker(int position);
   PictureSource source() const { return source_; }
   bool paused() const { return paused_; }
   int marker() const { return marker_; }
+  int probePlace() const { return probePlace_; }
 
   // Colour processing.
   void setBacklight(int level);  // clamped to 0…100
@@ -105,6 +109,8 @@ class Panel final : public ProbeLight {
   bool inputSignal_ = true;
   VideoInput videoInput_;
   int marker_ = -1;  // hidden
+  PanelUniformity uniformity_;
+  int probePlace_ = 0;  // the centre
   int colorSpace_ = 0;
   int gammaUploadSpace_ = 0;
   bool gammaMeasurement_ = false;

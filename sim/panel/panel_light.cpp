@@ -76,7 +76,7 @@ std::array<double, 3> PanelLight::channelLight(const RgbLevel& level,
   std::array<double, 3> light{};
   for (int c = 0; c < 3; ++c) {
     const double cellDrive = afterBlackLevel(drive[c] * gains[c], settings.traits.crushedBlack);
-    light[c] = settings.warmUp.channelScale[c] *
+    light[c] = settings.warmUp.channelScale[c] * settings.shading[c] *
                SubpixelLight(c, cellDrive, settings.warmUp.exponentShift);
   }
   return light;
@@ -88,8 +88,11 @@ Xyz PanelLight::lightOf(const RgbLevel& level, const Settings& settings) const {
                        settings.traits.peakLuminance / kPeakWhiteLuminance;
   const Matrix3& native = NativeMatrix();
   const Vector3 xyz = Multiply(native, Vector3{light[0], light[1], light[2]});
-  // Leakage through a closed cell: a dim copy of the native white, whatever the picture.
-  const Vector3 black = Multiply(native, Vector3{kBlackFraction, kBlackFraction, kBlackFraction});
+  // Leakage through a closed cell: a dim copy of the native white, whatever the picture, as
+  // bright as the backlight is there.
+  const auto& shading = settings.shading;
+  const double leak = kBlackFraction * (shading[0] + shading[1] + shading[2]) / 3.0;
+  const Vector3 black = Multiply(native, Vector3{leak, leak, leak});
   return {(xyz[0] + black[0]) * scale, (xyz[1] + black[1]) * scale, (xyz[2] + black[2]) * scale};
 }
 

@@ -29,6 +29,8 @@ class PanelLight {
     RgbGains nativeGains{};
     PanelTraits traits{};
     WarmUpState warmUp{};
+    // Light of each sub-pixel where the probe sits, relative to the screen's centre.
+    std::array<double, 3> shading{1.0, 1.0, 1.0};
   };
 
   PanelLight();

@@ -13,6 +13,8 @@ bool ApplyPanelTrait(std::string_view name, PanelTraits& traits) {
     traits.peakLuminance = kBrightPeakLuminance;
   else if (name == "crushed-black")
     traits.crushedBlack = kCrushedBlackDrive;
+  else if (name == "uniform")
+    traits.uniform = true;
   else if (name == "warm")
     traits.coldStart = false;
   else

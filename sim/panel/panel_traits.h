@@ -17,13 +17,17 @@ struct PanelTraits {
   // Switched on as the bench starts: light and white settle over the first tens of minutes.
   // False for a panel already at its working temperature.
   bool coldStart = true;
+  // Equally bright and equally white over its whole face, an ideal unit: no falloff towards the
+  // edges and corners.
+  bool uniform = false;
 
   bool operator==(const PanelTraits&) const = default;
 };
 
 // The traits a front end can name (--panel NAME): "bright" (1000 cd/m² peak), "crushed-black"
-// (the darkest 6 % of drive stays black) and "warm" (no warm-up). False for an unknown name.
+// (the darkest 6 % of drive stays black), "uniform" (no falloff towards the edges) and "warm"
+// (no warm-up). False for an unknown name.
 bool ApplyPanelTrait(std::string_view name, PanelTraits& traits);
-inline constexpr const char* kPanelTraitNames = "bright, crushed-black or warm";
+inline constexpr const char* kPanelTraitNames = "bright, crushed-black, uniform or warm";
 
 }  // namespace tintra::sim

@@ -22,7 +22,6 @@ constexpr int kCalibrationLock = 2;      // SetControlsEnabled's mode while a ca
 
 constexpr const char* kStoppedMessage = "Calibration stopped by user.";
 constexpr const char* kNothingTickedMessage = "Not checked any calibration taget.";
-constexpr const char* kUniformityMessage = "Not checked the uniformity.";
 constexpr const char* kColorSpaceStartMessage = "Start sRGB Calibration";
 
 int operationCodeOf(FirstCalibration first) {
@@ -43,15 +42,15 @@ int operationCodeOf(FirstCalibration first) {
 
 bool CTintraDlg::StartOrStopCalibration() {
   if (OperationCode != kIdle) {
-    stopCalibration();
+    if (uniformity_->running()) {
+      uniformity_->Stop();
+    } else {
+      stopCalibration();
+    }
     return false;
   }
-  // The probe marker away from the centre asks for a uniformity run, which has no measurement to
-  // make: as on the Measure page, nothing starts, rather than a run that waits for "Stop".
-  if (probePosition != 0) {
-    log_.LogLine(kLogSystem, kUniformityMessage);
-    return false;
-  }
+  // The probe marker away from the centre asks for the uniformity measurement.
+  if (probePosition != 0) return startUniformityFromCalibrationPage();
   const Ccalib& page = *calib_;
   if (page.sourceMode == 1 || page.sourceMode == 2) {
     // From its first step, even right after the input switch's last step.

@@ -70,7 +70,13 @@ bool CTintraDlg::PreTranslateMessage(int group, int value) {
   if (!pagesCreated()) return false;
   switch (group) {
     case kMeasureGroup:
-      if (value == measure::kStartOrStopCommand) measurement_->StartOrStopMeasurement();
+      if (value == measure::kStartOrStopCommand) {
+        if (uniformity_->running()) {
+          uniformity_->Stop();
+        } else {
+          measurement_->StartOrStopMeasurement();
+        }
+      }
       if (value == measure::kPositionCommand) measurement_->AdvanceProbePosition();
       if (value == measure::kReportCommand) SaveMeasurementReport();
       if (value == measure::kVerifyCommand) StartOrStopVerification();

@@ -76,7 +76,8 @@ void CTintraDlg::completionTick() {
     UpdateLamps(monitorBytes, collected.meterOk, false);
     const DeviceSigns signs{meters_->state.meterPresent, lamps_.monitorLit(), lamps_.meterLit(),
                             collected.status == Collected::Taken};
-    if (measurement_->EndRunIfDeviceSilent(signs) || verification_->EndIfDeviceSilent(signs))
+    if (measurement_->EndRunIfDeviceSilent(signs) || verification_->EndIfDeviceSilent(signs) ||
+        uniformity_->EndRunIfDeviceSilent(signs))
       return;
     if (collected.status == Collected::NotWanted) {
       setTimer(kRequestTimer, collected.requestDelay);

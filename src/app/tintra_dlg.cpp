@@ -167,7 +167,24 @@ void CTintraDlg::createPages() {
       [this](bool enable, int mode) { SetControlsEnabled(enable, mode); },
       [this] { return calib_->targetGamma; },
       &shownPatch_,
+      [this] { return startUniformityFromMeasurePage(); },
   });
+  uniformity_ = std::make_unique<UniformityRun>(UniformityContext{
+      env_.loop,
+      log_,
+      env_.prompts,
+      monitorSerial_,
+      OperationCode,
+      OperationStep,
+      probePosition,
+      probeIndicator(),
+      *measure_,
+      meters_->state.reading,
+      [this](bool enable, int mode) { SetControlsEnabled(enable, mode); },
+      &shownPatch_,
+  });
+  uniformity_->settings.askOperator = !env_.probeFollowsMarker;
+  RegisterStep(kCalibrateUniformity, [this] { uniformity_->StepUniformity(); });
   RegisterStep(kMeasureGamma, [this] { measurement_->GammaPassStep(); });
   RegisterStep(kMeasureColor, [this] { measurement_->ColorPassStep(); });
   RegisterStep(kMeasureColorTemperature, [this] { measurement_->ColorTemperaturePassStep(); });

@@ -31,6 +31,7 @@
 #include "graphs/probe_indicator.h"
 #include "measurement/measure_page.h"
 #include "measurement/measurement_run.h"
+#include "measurement/uniformity_run.h"
 #include "measurement/verification_run.h"
 #include "meters/k10/kclmtr.h"
 #include "meters/meter_session.h"
@@ -61,6 +62,9 @@ struct AppEnvironment {
   std::ostream& console;            // the Spyder4 set-up writes a few lines here
   std::vector<std::string> portNames;
   std::filesystem::path startDirectory;  // Config.ini lives here
+  // The simulated bench's probe reads wherever the marker is drawn, so no one is asked to move
+  // it for the uniformity measurement.
+  bool probeFollowsMarker = false;
 };
 
 // The program's version words.
@@ -139,6 +143,7 @@ class CTintraDlg : private CalibrationHost {
   Ccalib& calibrationPage() { return *calib_; }
   CMeasure& measurePage() { return *measure_; }
   MeasurementRun& measurement() { return *measurement_; }
+  UniformityRun& uniformity() { return *uniformity_; }
   VerificationRun& verification() { return *verification_; }
   ProbeIndicator& probeIndicator() {
     return controls_.get<ProbeIndicator>(main_window::kProbePosition);
@@ -240,6 +245,10 @@ class CTintraDlg : private CalibrationHost {
   void dataCopyTick();
   void stopCalibration();
   bool startCalibration(int operationCode, Millis firstRequest);
+  // The uniformity measurement, from the Measure page (its progress there) or the Calibration
+  // page; the caller has locked the controls.
+  bool startUniformityFromMeasurePage();
+  bool startUniformityFromCalibrationPage();
   void endSingleMeasurement();
   void autoSaveTick();
 
@@ -269,6 +278,7 @@ class CTintraDlg : private CalibrationHost {
   std::unique_ptr<MeterSession> meters_;
   std::unique_ptr<CMeasure> measure_;
   std::unique_ptr<MeasurementRun> measurement_;
+  std::unique_ptr<UniformityRun> uniformity_;
   std::unique_ptr<VerificationRun> verification_;
   std::unique_ptr<Ccalib> calib_;
   std::unique_ptr<Setup> setup_;

@@ -93,6 +93,8 @@ void CGraph::Paint() {
       // The u'v' chart shows what the xy chart took in; it never reads a feed itself.
       deriveUvPoints();
       break;
+    case GraphMode::UniformityMap:
+      break;
   }
   notify(Change::Text);
 }
@@ -139,6 +141,13 @@ void CGraph::ClearData() {
   for (auto& set : firstStore_) set.fill(0.0);
   for (auto& set : secondStore_) set.fill(0.0);
   pending_.reset();
+  uniformityMap_.reset();
+}
+
+void CGraph::FeedUniformityMap(const UniformityMap& map) {
+  uniformityMap_ = map;
+  mode_ = GraphMode::UniformityMap;
+  Paint();
 }
 
 bool CGraph::FitGamma() {

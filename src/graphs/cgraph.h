@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "color/gamma_fit.h"
+#include "graphs/uniformity_map.h"
 #include "platform/controls.h"
 
 class QImage;
@@ -21,6 +22,7 @@ enum class GraphMode : std::int32_t {
   GammaNormalized = 1,  // luminance / luminance at level 255, against video level
   CieXy = 2,            // CIE 1931 xy chart
   CieUv = 3,            // CIE 1976 u'v' chart
+  UniformityMap = 4,    // the uniformity measurement's 3×3 map
 };
 
 // chartPointInfo: bits 0–7 the number of chart points, and what they are (for their labels).
@@ -69,6 +71,9 @@ class CGraph final : public Control {
   // The target x and y of the set's verification points (empty when it has none).
   std::span<const double> chartTargetXs(int set) const;
   std::span<const double> chartTargetYs(int set) const;
+  // The uniformity measurement's map: the view switches to it and the graph paints.
+  void FeedUniformityMap(const UniformityMap& map);
+  const std::optional<UniformityMap>& uniformityMap() const { return uniformityMap_; }
 
   // Choosing what is shown; the owner paints afterwards. A set outside 0…6 selects set 0.
   GraphMode mode() const { return mode_; }
@@ -83,7 +88,7 @@ class CGraph final : public Control {
   // runs the gamma fit in the gamma views, then tells the views.
   void Paint();
 
-  // Empties every set (the Measure page's "Clear"); the owner paints afterwards.
+  // Empties every set and the map (the Measure page's "Clear"); the owner paints afterwards.
   void ClearData();
 
   // FitGamma over the gamma points of the selected set; true when it fitted. The result stays
@@ -137,6 +142,7 @@ class CGraph final : public Control {
   std::optional<Feed> pending_;
   std::array<std::vector<double>, kGraphSetCount> chartTargetXs_;
   std::array<std::vector<double>, kGraphSetCount> chartTargetYs_;
+  std::optional<UniformityMap> uniformityMap_;
   GammaRange range_;
   std::optional<GammaFit> fit_;
   double fitAmplitude22_ = 1.0;

@@ -18,6 +18,13 @@ void PaintGraph(const CGraph& graph, QPainter& painter, const QRect& clientRect,
       painter.drawImage(clientRect, RenderChart(graph, labels));
       painter.restore();
       return;
+    case GraphMode::UniformityMap:
+      if (graph.uniformityMap()) {
+        PaintUniformityMap(*graph.uniformityMap(), painter, clientRect);
+      } else {
+        painter.fillRect(clientRect, Qt::white);
+      }
+      return;
   }
 }
 

@@ -31,7 +31,8 @@ inline constexpr std::array<int, 7> kColorSpaceBoxes = {1075, 1076, 1077, 1078, 
 inline constexpr std::array kColorSpaceNames = {"Native", "BT.709",   "SMPTE-C", "EBU",
                                                 "NTSC",   "D-Cinema", "BT.2020"};
 inline constexpr std::array kGraphModes = {"Y intensity vs video level", "Y/Ymax vs Video Level",
-                                           "CIE chart(xy Plot)", "CIE chart(u'v' Plot)"};
+                                           "CIE chart(xy Plot)", "CIE chart(u'v' Plot)",
+                                           "Uniformity map"};
 inline constexpr std::array kColorRows = {"Black", "White",  "Red",     "Green",
                                           "Blue",  "Yellow", "Magenta", "Cyan"};
 inline constexpr std::array kTemperatureRows = {"3200k", "5400k", "6500k", "9300k", "D-Cinema"};
@@ -52,7 +53,6 @@ inline constexpr int kVerifyCommand = 4;
 
 // What a run logs.
 inline constexpr const char* kNoColorSpaceChosen = "Check the color spcae target first.";
-inline constexpr const char* kProbeAwayFromCentre = "Not checked the uniformity.";
 inline constexpr const char* kNoTargetChosen = "Not checked any measurement taget.";
 inline constexpr const char* kOnlyColorSpaceChosen = "Only color space is checked!!";
 inline constexpr const char* kColorSpaceNeedsTarget =

@@ -82,7 +82,7 @@ bool MeasurementRun::StartOrStopMeasurement() {
   send(MonitorCommand::Pause, 0, kPauseSettle);
   ctx_.progressCount = 0;
   page.measurementTotal = 0;
-  if (ctx_.probePosition != 0) return refuseStart(kProbeAwayFromCentre);
+  if (ctx_.probePosition != 0) return ctx_.startUniformity();
 
   runColorSpaces_.clear();
   runColorSpaceIndex_ = 0;

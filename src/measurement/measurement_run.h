@@ -41,6 +41,9 @@ struct MeasurementContext {
   std::function<void(bool enable, int mode)> setControlsEnabled;
   std::function<double()> targetGamma;  // the Calibration page's target gamma
   ShownPatch* shownPatch = nullptr;     // what the monitor shows, kept up to date
+  // A start with the probe away from the centre measures the uniformity instead; true when it
+  // started.
+  std::function<bool()> startUniformity;
 };
 
 // One reading a pass took, as it was stored; the terminal front end reports them.

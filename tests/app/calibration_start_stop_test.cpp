@@ -161,8 +161,6 @@ TEST_F(CalibrationStartStop, StartsThatStartNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"probe away from the centre", [this] { window->probePosition = 3; },
-       "SYS:Not checked the uniformity."},
       {"nothing ticked",
        [this] {
          auto& white = calib().controls().get<ListView>(calib::kWhiteList);
@@ -184,7 +182,6 @@ TEST_F(CalibrationStartStop, StartsThatStartNothing) {
     loop.runFor(1000);
     EXPECT_GT(pollsSinceMark(), 0) << c.name << ": the idle watch goes on";
     mark = bench.monitor().frames().size();
-    window->probePosition = 0;
   }
 }
 

@@ -323,7 +323,7 @@ TEST_F(MeasurementRunTest, SilentDeviceEndsTheRunAndUnlocksTheControls) {
   }
 }
 
-TEST_F(MeasurementRunTest, ProbeAwayFromTheCentreRefusesTheRunUntilItIsBack) {
+TEST_F(MeasurementRunTest, ProbeAwayFromTheCentreMeasuresTheUniformityInstead) {
   for (int n = 0; n < 3; ++n) pressPosition();
   EXPECT_EQ(window->probePosition, 3);
   EXPECT_EQ(window->probeIndicator().position(), 4);
@@ -331,17 +331,18 @@ TEST_F(MeasurementRunTest, ProbeAwayFromTheCentreRefusesTheRunUntilItIsBack) {
   EXPECT_EQ(logLines("Move the probe").size(), 3u);
   window->log().ClearLog();
   pressMeasure();
-  EXPECT_EQ(logLines("Not checked the uniformity.").size(), 1u);
   EXPECT_EQ(logLines("POS:").front(), "POS:Measure Positon is at Centor Top");
+  EXPECT_EQ(window->OperationCode, kCalibrateUniformity);
   EXPECT_FALSE(window->measurement().lastEnd().has_value());
-  expectUnlocked();
-  EXPECT_TRUE(loop.isTimerArmed(kRequestTimer)) << "the cycle comes back after the refusal";
+  EXPECT_EQ(pageButton(kMeasure).caption(), "Stop");
 
-  for (int n = 0; n < 6; ++n) pressPosition();
+  // "Stop" ends it, and the marker is back at the centre: the next "Measure" runs the passes.
+  pressMeasure();
+  EXPECT_EQ(window->uniformity().lastEnd(), UniformityEnd::StoppedByOperator);
+  expectUnlocked();
+  EXPECT_TRUE(loop.isTimerArmed(kRequestTimer)) << "the cycle comes back after the stop";
   EXPECT_EQ(window->probePosition, 0);
   EXPECT_EQ(window->probeIndicator().position(), 1);
-  EXPECT_EQ(logLines("POS:").back(), "POS:Centor");
-  EXPECT_EQ(logLines("Draw taget marker").size(), 6u);
   pressMeasure();
   EXPECT_EQ(window->OperationCode, kMeasureGamma);
 }
