@@ -113,7 +113,7 @@ int runWindow(const ConnectionOptions& options, std::string_view command, Queued
               SerialPortOpener& ports, JetiLibrary* jeti, SpyderLibrary* spyder,
               std::vector<std::string> portNames, std::ostream& out, std::ostream& err,
               const std::function<void(CTintraDlg&)>& prepare,
-              const std::function<int(Session&)>& body) {
+              const std::function<int(Session&)>& body, Prompts* operatorPrompts) {
   ScratchDirectory scratch;
   if (scratch.path().empty()) {
     err << "tintra-cli " << command << ": cannot create a scratch folder for the settings\n";
@@ -121,8 +121,9 @@ int runWindow(const ConnectionOptions& options, std::string_view command, Queued
   }
   ScriptedPrompts prompts;
   RecordingSound sound;
-  CTintraApp app(AppEnvironment{loop, prompts, sound, ports, jeti, spyder, out,
-                                std::move(portNames), scratch.path()});
+  CTintraApp app(AppEnvironment{loop, operatorPrompts ? *operatorPrompts : prompts, sound, ports,
+                                jeti, spyder, out, std::move(portNames), scratch.path(),
+                                options.simulate});
   CTintraDlg& window = app.window();
   prepare(window);
   if (!app.InitInstance()) {
@@ -256,7 +257,7 @@ std::string LastSystemLine(const CTintraDlg& window) {
 
 int RunConnected(ConnectionOptions options, std::string_view command, std::ostream& out,
                  std::ostream& err, const std::function<void(CTintraDlg&)>& prepare,
-                 const std::function<int(Session&)>& body) {
+                 const std::function<int(Session&)>& body, Prompts* operatorPrompts) {
   if (options.simulate) {
     VirtualEventLoop loop;
     InProcessPortOpener ports;
@@ -264,14 +265,14 @@ int RunConnected(ConnectionOptions options, std::string_view command, std::ostre
     for (const sim::PlannedFault& fault : options.faults)
       sim::ScheduleFault(loop, fault, bench.monitor(), meterFaultSwitch(bench, *options.model));
     return runWindow(options, command, loop, ports, &bench.jeti(), &bench.spyder(),
-                     sim::SimulatedBench::portNames(), out, err, prepare, body);
+                     sim::SimulatedBench::portNames(), out, err, prepare, body, operatorPrompts);
   }
   RealTimeEventLoop loop;
   PosixSerialPortOpener ports;
   std::vector<std::string> portNames = {options.monitorPort};
   if (!options.meterPort.empty()) portNames.push_back(options.meterPort);
   return runWindow(options, command, loop, ports, nullptr, nullptr, std::move(portNames), out, err,
-                   prepare, body);
+                   prepare, body, operatorPrompts);
 }
 
 bool WaitForFirstReading(Session& session, std::string_view command, std::ostream& err) {

@@ -85,10 +85,11 @@ struct Session {
 
 // Runs the program's window over the simulated bench or the real ports: `prepare` before start-up,
 // then Connect, `body` while connected, then Disconnect. Returns the body's status, or 1 with a
-// message on `err` (prefixed by `command`) when the window or the meter cannot be set up.
-
+// message on `err` (prefixed by `command`) when the window or the meter cannot be set up. The
+// window's questions go to `operatorPrompts` when given, otherwise to the session's scripted
+// answers.
 int RunConnected(ConnectionOptions options, std::string_view command, std::ostream& out,
                  std::ostream& err, const std::function<void(CTintraDlg&)>& prepare,
-                 const std::function<int(Session&)>& body);
+                 const std::function<int(Session&)>& body, Prompts* operatorPrompts = nullptr);
 
 }  // namespace tintra::cli

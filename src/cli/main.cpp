@@ -15,6 +15,7 @@
 #include "cli/measure_command.h"
 #include "cli/measure_run_command.h"
 #include "cli/ports_command.h"
+#include "cli/uniformity_command.h"
 #include "cli/verify_command.h"
 #include "version.h"
 
@@ -32,6 +33,7 @@ constexpr const char* kUsage =
     "  measure-run  a gamma, colour and colour-temperature run (try: measure-run --help)\n"
     "  verify       ΔE2000 of a patch set, on the monitor or through a LUT (try: verify --help)\n"
     "  calibrate    white-point and gamma calibration (try: calibrate --help)\n"
+    "  uniformity   the screen's uniformity at nine probe positions (try: uniformity --help)\n"
     "  ports        the serial ports the program offers [--port PATH]...\n"
     "\n"
     "Options:\n"
@@ -64,6 +66,9 @@ int main(int argc, char** argv) {
   if (command == "measure-run")
     return tintra::cli::RunMeasureRunCommand(args, std::cout, std::cerr, ::isatty(STDERR_FILENO));
   if (command == "ports") return tintra::cli::RunPortsCommand(args, std::cout, std::cerr);
+  if (command == "uniformity")
+    return tintra::cli::RunUniformityCommand(args, std::cin, std::cout, std::cerr,
+                                             ::isatty(STDERR_FILENO));
   std::fprintf(stderr, "tintra-cli: unknown command '%.*s' (try --help)\n",
                static_cast<int>(command.size()), command.data());
   return 2;

@@ -10,6 +10,12 @@
 namespace tintra {
 namespace {
 
+// Column and row (0…2, left to right and top to bottom) of a probe position.
+struct GridPlace {
+  int column;
+  int row;
+};
+
 constexpr int kTitleHeight = 26;
 constexpr int kMargin = 6;
 constexpr std::array<GridPlace, 9> kGridPlaces{
@@ -34,13 +40,13 @@ QString cellText(int position, const UniformityMapCell& cell) {
   return text;
 }
 
-}  // namespace
-
-GridPlace GridPlaceOf(int position) {
+GridPlace gridPlaceOf(int position) {
   return kGridPlaces[static_cast<std::size_t>(std::clamp(position, 0, 8))];
 }
 
-double CellSeverity(const UniformityMapCell& cell, const UniformityMap& map) {
+// How far a cell is from failing: the larger of |deviation| and ΔE00 over its tolerance, so 1 is
+// at the limit.
+double cellSeverity(const UniformityMapCell& cell, const UniformityMap& map) {
   const double luminance = map.maxLuminanceDeviation > 0
                                ? std::abs(cell.luminanceDeviation) / map.maxLuminanceDeviation
                                : 0.0;
@@ -48,12 +54,15 @@ double CellSeverity(const UniformityMapCell& cell, const UniformityMap& map) {
   return std::max(luminance, colour);
 }
 
-// The hue runs from green (120°) at 0 to red (0°) at the limit; beyond it the red darkens.
-QColor SeverityColor(double severity) {
+// Within the tolerances the hue runs from green (120°) through yellow to orange (30°) at the
+// limit; past it the cell is red, darker the further past.
+QColor severityColor(double severity) {
   const double s = std::isfinite(severity) ? std::max(severity, 0.0) : 2.0;
-  if (s >= 1.0) return QColor::fromHsvF(0.0, 0.75, std::max(0.55, 0.95 - 0.2 * (s - 1.0)));
-  return QColor::fromHsvF((1.0 - s) / 3.0, 0.55, 0.95);
+  if (s > 1.0) return QColor::fromHsvF(0.0, 0.75, std::max(0.55, 0.95 - 0.2 * (s - 1.0)));
+  return QColor::fromHsvF((120.0 - 90.0 * s) / 360.0, 0.55, 0.95);
 }
+
+}  // namespace
 
 void PaintUniformityMap(const UniformityMap& map, QPainter& painter, const QRect& clientRect) {
   painter.save();
@@ -78,12 +87,12 @@ void PaintUniformityMap(const UniformityMap& map, QPainter& painter, const QRect
   painter.setFont(GraphTickFont());
   for (int position = 0; position < static_cast<int>(map.cells.size()); ++position) {
     const UniformityMapCell& cell = map.cells[static_cast<std::size_t>(position)];
-    const GridPlace place = GridPlaceOf(position);
+    const GridPlace place = gridPlaceOf(position);
     const QRect rect(gridLeft + place.column * cellWidth, gridTop + place.row * cellHeight,
                      cellWidth, cellHeight);
     const QColor fill = !cell.measured  ? kUnmeasuredFill
                         : position == 0 ? kReferenceFill
-                                        : SeverityColor(CellSeverity(cell, map));
+                                        : severityColor(cellSeverity(cell, map));
     painter.fillRect(rect, fill);
     painter.setPen(QPen(kGridLine, 1));
     painter.drawRect(rect);

@@ -28,19 +28,6 @@ struct UniformityMap {
   std::array<UniformityMapCell, 9> cells;
 };
 
-// Column and row (0…2, left to right and top to bottom) of probe position 0…8.
-struct GridPlace {
-  int column;
-  int row;
-};
-GridPlace GridPlaceOf(int position);
-
-// How far a cell is from failing: the larger of |deviation| / its tolerance and ΔE00 / its
-// tolerance, so 1 is at the limit.
-double CellSeverity(const UniformityMapCell& cell, const UniformityMap& map);
-// The cell's fill: green well inside the tolerances, through yellow, to red at and beyond them.
-QColor SeverityColor(double severity);
-
 void PaintUniformityMap(const UniformityMap& map, QPainter& painter, const QRect& clientRect);
 QImage RenderUniformityMap(const UniformityMap& map, int width = 480, int height = 400);
 

@@ -1,0 +1,91 @@
+#include "cli/uniformity_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_directory.h"
+
+namespace tintra::cli {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome uniformity(std::vector<std::string> args, const std::string& answers = "") {
+  std::vector<std::string_view> views(args.begin(), args.end());
+  std::istringstream in(answers);
+  std::ostringstream out, err;
+  const int status = RunUniformityCommand(views, in, out, err, false);
+  return {status, out.str(), err.str()};
+}
+
+QJsonObject parsed(const std::string& text) {
+  QJsonParseError error;
+  const auto document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+  EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+  return document.object();
+}
+
+TEST(UniformityCommand, AUniformPanelPassesWithoutAnyQuestion) {
+  const Outcome run = uniformity({"--simulate", "--panel", "uniform", "--panel", "warm", "--json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const QJsonObject json = parsed(run.out);
+  EXPECT_TRUE(json["completed"].toBool());
+  EXPECT_TRUE(json["pass"].toBool());
+  EXPECT_EQ(json["measuredPositions"].toInt(), 9);
+  const QJsonArray positions = json["positions"].toArray();
+  ASSERT_EQ(positions.size(), 18);
+  EXPECT_EQ(positions[0].toObject()["name"].toString(), "Centor");
+  EXPECT_EQ(positions[9].toObject()["level"].toInt(), 50);
+  for (const auto& p : positions)
+    EXPECT_LT(std::abs(p.toObject()["luminanceDeviation"].toDouble()), 1.0);
+  EXPECT_EQ(run.err.find("[Enter: OK"), std::string::npos)
+      << "the simulated probe follows the marker";
+}
+
+TEST(UniformityCommand, TightTolerancesFailTheFalloffAndTheMapShowsWhere) {
+  TempDirectory dir;
+  const auto map = (dir.path() / "map.png").string();
+  const Outcome run = uniformity({"--simulate", "--panel", "warm", "--levels", "100",
+                                  "--max-luminance-deviation", "1", "--map", map});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.out.find("Verdict: fail"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Left Top"), std::string::npos);
+  EXPECT_NE(run.out.find("FAIL"), std::string::npos);
+  EXPECT_NE(run.out.find("finer grid than these 3 x 3 positions"), std::string::npos);
+  const QImage image(QString::fromStdString(map));
+  ASSERT_FALSE(image.isNull());
+  // Inside each cell, clear of its text: the corners are past the limit (red), the centre is the
+  // grey reference.
+  const int w = image.width() / 3, h = (image.height() - 26) / 3;
+  const QColor corner = image.pixelColor(10, 26 + 6);
+  const QColor centre = image.pixelColor(w + 10, 26 + h + 6);
+  EXPECT_GT(corner.red(), 2 * corner.green()) << corner.name().toStdString();
+  EXPECT_EQ(centre, QColor(235, 235, 235)) << centre.name().toStdString();
+}
+
+TEST(UniformityCommand, BadArgumentsExitTwo) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--simulate", "--levels", "0"},
+        std::vector<std::string>{"--simulate", "--levels", "100,100"},
+        std::vector<std::string>{"--simulate", "--levels", "50,"},
+        std::vector<std::string>{"--simulate", "--max-de2000", "-1"},
+        std::vector<std::string>{"--simulate", "--frobnicate"}}) {
+    const Outcome run = uniformity(args);
+    EXPECT_EQ(run.status, 2) << args.back();
+    EXPECT_NE(run.err.find("tintra-cli uniformity: "), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace tintra::cli
