@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "calibration/test_cube.h"
+#include "files/uniformity_report_block.h"
 #include "measurement/measure_ids.h"
 #include "monitor/monitor_commands.h"
 #include "platform/text_scan.h"
@@ -185,6 +186,7 @@ void CTintraDlg::createPages() {
   });
   uniformity_->settings.askOperator = !env_.probeFollowsMarker;
   RegisterStep(kCalibrateUniformity, [this] { uniformity_->StepUniformity(); });
+  AddReportBlock(std::make_unique<UniformityReportBlock>(*measure_, *uniformity_));
   RegisterStep(kMeasureGamma, [this] { measurement_->GammaPassStep(); });
   RegisterStep(kMeasureColor, [this] { measurement_->ColorPassStep(); });
   RegisterStep(kMeasureColorTemperature, [this] { measurement_->ColorTemperaturePassStep(); });

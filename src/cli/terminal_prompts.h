@@ -20,6 +20,8 @@ class TerminalPrompts final : public Prompts {
   }
   MessageAnswer showMessage(const MessageRequest& request) override;
   void setWaitCursor(bool on) override { scripted_.setWaitCursor(on); }
+  // What answers every other question, and records it.
+  ScriptedPrompts& scripted() { return scripted_; }
 
  private:
   std::istream& in_;

@@ -15,6 +15,7 @@
 #include "cli/offscreen_application.h"
 #include "cli/progress_line.h"
 #include "cli/terminal_prompts.h"
+#include "files/save_report.h"
 #include "graphs/uniformity_map.h"
 #include "measurement/measure_ids.h"
 #include "measurement/uniformity_run.h"
@@ -28,7 +29,7 @@ using namespace measure;
 constexpr const char* kUsage =
     "Usage: tintra-cli uniformity [--levels PERCENT,...] [--max-de2000 N]\n"
     "                             [--max-luminance-deviation PERCENT] [--json] [--map FILE]\n"
-    "                             [--no-prompt] CONNECTION\n"
+    "                             [--report FILE] [--no-prompt] CONNECTION\n"
     "Connects and measures the screen's uniformity as the Measure page does with the probe\n"
     "marker away from the centre: at each of the nine probe positions, centre first, the grey\n"
     "levels given (per cent of full white, 1 to 100; default 100,50) are drawn and read, and\n"
@@ -38,8 +39,11 @@ constexpr const char* kUsage =
     "(--max-luminance-deviation). The operator is asked on the terminal to place the probe at\n"
     "each position (Enter: OK, c: cancel), except with --simulate, whose probe follows the\n"
     "marker, or --no-prompt. Prints a table and the verdict, or with --json one JSON document;\n"
-    "--map saves the 3 x 3 map of the brightest level as a PNG file. Exit status 0 when every\n"
-    "position passes, 1 when one fails or the run does not complete, 2 for bad arguments.\n";
+    "--map saves the 3 x 3 map of the brightest level as a PNG file. --report writes the\n"
+    "Measure page's report to FILE after the run, as its \"Save as..\" does, with its\n"
+    "\"Uniformity\" block: a workbook with the map when the name ends in .xlsx, tab-separated\n"
+    "text when it ends in .txt. Exit status 0 when every position passes, 1 when one fails, the\n"
+    "run does not complete or the report cannot be written, 2 for bad arguments.\n";
 
 constexpr Millis kRunLimit = 2 * 3600 * 1000;  // an operator placing the probe nine times
 
@@ -50,6 +54,7 @@ struct Options {
   bool json = false;
   bool noPrompt = false;
   std::optional<std::filesystem::path> map;
+  std::optional<std::filesystem::path> report;
 };
 
 std::optional<std::string> parseLevels(std::string_view text, std::vector<int>& levels) {
@@ -97,6 +102,11 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
     } else if (name == "--max-luminance-deviation") {
       if (auto problem = parsePositive(args, i, options.tolerances.maxLuminanceDeviation))
         return problem;
+    } else if (name == "--report") {
+      if (i + 1 == args.size()) return std::string("--report needs a value");
+      options.report = std::filesystem::path(args[++i]);
+      if (!ReportFormatOf(*options.report))
+        return "--report: the name must end in .xlsx (a workbook) or .txt (text)";
     } else if (name == "--map") {
       if (i + 1 == args.size()) return std::string("--map needs a value");
       options.map = std::filesystem::path(args[++i]);
@@ -131,9 +141,14 @@ std::string positionName(int position) {
 
 class Uniformity {
  public:
-  Uniformity(const Options& options, Session& session, std::ostream& out, std::ostream& err,
-             ProgressLine& progress)
-      : options_(options), s_(session), out_(out), err_(err), progress_(progress) {}
+  Uniformity(const Options& options, Session& session, TerminalPrompts& prompts, std::ostream& out,
+             std::ostream& err, ProgressLine& progress)
+      : options_(options),
+        s_(session),
+        prompts_(prompts),
+        out_(out),
+        err_(err),
+        progress_(progress) {}
 
   int run() {
     if (!WaitForFirstReading(s_, "uniformity", err_)) return 1;
@@ -171,6 +186,9 @@ class Uniformity {
       writeText(result);
     }
     if (options_.map && !saveMap(result)) return 1;
+    // The window's dialogs are the terminal's; its file dialog takes the scripted answer.
+    Session answered{s_.window, s_.loop, prompts_.scripted()};
+    if (options_.report && !SaveReportAs(answered, *options_.report, "uniformity", err_)) return 1;
     if (end != UniformityEnd::Completed) {
       err_ << "tintra-cli uniformity: " << LastSystemLine(s_.window) << '\n';
       return 1;
@@ -264,6 +282,7 @@ class Uniformity {
 
   const Options& options_;
   Session& s_;
+  TerminalPrompts& prompts_;
   std::ostream& out_;
   std::ostream& err_;
   ProgressLine& progress_;
@@ -278,12 +297,14 @@ int RunUniformityCommand(std::span<const std::string_view> args, std::istream& i
           args, "uniformity", kUsage, [&] { return parse(args, options); }, out, err))
     return *status;
   // The map is drawn with Qt, which wants its application object for the fonts.
-  const auto application = options.map ? OffscreenGuiApplication() : nullptr;
+  const auto application = options.map || options.report ? OffscreenGuiApplication() : nullptr;
   ProgressLine progress(err, errIsTerminal);
   TerminalPrompts terminal(in, err);
   return RunConnected(
       options.connection, "uniformity", out, err, [](CTintraDlg&) {},
-      [&](Session& session) { return Uniformity(options, session, out, err, progress).run(); },
+      [&](Session& session) {
+        return Uniformity(options, session, terminal, out, err, progress).run();
+      },
       &terminal);
 }
 

@@ -1,5 +1,6 @@
 #include "cli/uniformity_command.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_file.h"
 #include "support/temp_directory.h"
+#include "support/workbook_dump.h"
 
 namespace tintra::cli {
 namespace {
@@ -74,12 +77,40 @@ TEST(UniformityCommand, TightTolerancesFailTheFalloffAndTheMapShowsWhere) {
   EXPECT_EQ(centre, QColor(235, 235, 235)) << centre.name().toStdString();
 }
 
+TEST(UniformityCommand, ReportsCarryTheUniformityBlock) {
+  const TempDirectory scratch;
+  const auto text = scratch.path() / "uniformity.txt";
+  const Outcome textRun = uniformity({"--simulate", "--panel", "uniform", "--panel", "warm",
+                                      "--levels", "100", "--report", text.string()});
+  ASSERT_EQ(textRun.status, 0) << textRun.err;
+  const std::string bytes = ReadRegularFile(text, 1 << 20).bytes;
+  EXPECT_NE(bytes.find("\r\nUniformity\r\nLevels\t100%\r\n"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\r\nLeft Top 100%\tLv:"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\r\nVerdict\tpass (0 of 9 results outside, 9 of 9 positions measured)"),
+            std::string::npos)
+      << bytes;
+  EXPECT_NE(bytes.find("finer grid"), std::string::npos);
+  EXPECT_EQ(bytes.find("Measure data\r\n\r\nColorSpace"), std::string::npos)
+      << "no passes were run";
+
+  const auto workbook = scratch.path() / "uniformity.xlsx";
+  const Outcome sheetRun =
+      uniformity({"--simulate", "--panel", "warm", "--report", workbook.string()});
+  EXPECT_EQ(sheetRun.status, 1) << "the default panel's corners fall off past 10 %";
+  const auto lines = DumpWorkbook(workbook);
+  EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("cell B9 '   Uniformity'")));
+  EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("cell B13 'Centor 100%'")));
+  EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("picture D12 ")));
+  EXPECT_EQ(CountFacts(lines, "picture"), 1);
+}
+
 TEST(UniformityCommand, BadArgumentsExitTwo) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--simulate", "--levels", "0"},
         std::vector<std::string>{"--simulate", "--levels", "100,100"},
         std::vector<std::string>{"--simulate", "--levels", "50,"},
         std::vector<std::string>{"--simulate", "--max-de2000", "-1"},
+        std::vector<std::string>{"--simulate", "--report", "uniformity.pdf"},
         std::vector<std::string>{"--simulate", "--frobnicate"}}) {
     const Outcome run = uniformity(args);
     EXPECT_EQ(run.status, 2) << args.back();
