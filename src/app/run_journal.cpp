@@ -15,6 +15,7 @@ bool journalled(int operationCode) {
     case kStartGammaCalibration:
     case kCalibrateGamma:
     case kCalibrateColorSpace:
+    case kCalibrateQuickLut:
     case kRemeasureGamma:
       return true;
     default:

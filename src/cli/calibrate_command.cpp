@@ -28,11 +28,10 @@ using namespace calib;
 constexpr const char* kUsage =
     "Usage: tintra-cli calibrate [--white ROWS] [--spaces LIST] [--gamma-steps N]\n"
     "                            [--target-gamma 2.2|2.35] [--luminance 120|400] [--json]\n"
-    "                            CONNECTION\n"
-    "Both take --ti3 FILE.\n"
+    "                            [--ti3 FILE] CONNECTION\n"
     "       tintra-cli calibrate --lut [--resume | --quick] [--spaces LIST] [--out DIR]\n"
     "                            [--target-gamma 2.2|2.35] [--luminance 120|400] [--json]\n"
-    "                            CONNECTION\n"
+    "                            [--ti3 FILE] CONNECTION\n"
     "Connects and runs a calibration as the Calibration page's \"Calibrate\" does, then lets\n"
     "the auto-save prompt count down and save. ROWS: white rows by name, comma-separated\n"
     "(3200K, 4300K, 5400K, 6500K, 7800K, 9300K, D-Cinema), or none; the page's ticks without\n"
@@ -278,6 +277,9 @@ class CalibrateRun {
       }
     }
     if (options_.rows) {
+      // Without a white row the white-point search would end the run before the gamma
+      // calibration, so "none" leaves the white point out of the run altogether.
+      setBox(kColorTemperature, !options_.rows->empty());
       auto& list = page().controls().get<ListView>(kWhiteList);
       for (int row = 0; row < list.rowCount(); ++row) {
         const bool wanted =

@@ -59,6 +59,16 @@ TEST(CalibrateCommand, JsonHoldsTheAcceptedGainsPerRowAndSpaceAndTheGamma) {
   EXPECT_NE(run.err.find("calibrate: gamma "), std::string::npos);
 }
 
+TEST(CalibrateCommand, GammaAloneRunsWithoutWhiteRows) {
+  const Outcome run = calibrate({"--simulate", "--white", "none", "--gamma-steps", "16", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  EXPECT_TRUE(json["white"].toArray().isEmpty());
+  EXPECT_GT(json["gamma"].toDouble(), 2.0);
+  EXPECT_LT(json["gamma"].toDouble(), 2.5);
+  EXPECT_EQ(run.err.find("calibrate: white "), std::string::npos);
+}
+
 TEST(CalibrateCommand, TextNamesEachSpaceAndRow) {
   const Outcome run = calibrate({"--simulate", "--white", "9300k", "--spaces", "EBU", "--luminance",
                                  "120", "--panel", "warm"});
@@ -213,6 +223,8 @@ TEST(CalibrateCommand, QuickLutMeasuresATenthAndWritesEveryTable) {
   EXPECT_EQ(tables[1].toObject()["colorSpace"].toString().toStdString(), "EBU");
   for (const char* name : {"BT709.cube", "EBU.cube"})
     EXPECT_TRUE(std::filesystem::exists(dir.path() / name)) << name;
+  // Its readings are journalled like the search's.
+  EXPECT_NE(run.err.find(" readings journalled in "), std::string::npos) << run.err;
   EXPECT_LE(json["readings"].toInt(), 4913 / 10 + 50);
   EXPECT_GT(json["seconds"].toDouble(), 0.0);
   EXPECT_NE(run.err.find("calibrate: quick lut 1/"), std::string::npos);
