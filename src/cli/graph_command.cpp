@@ -1,19 +1,19 @@
 #include "cli/graph_command.h"
 
 #include <QSize>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/number_arguments.h"
 #include "cli/offscreen_application.h"
+#include "cli/point_file.h"
 #include "color/color_space.h"
 #include "graphs/cgraph.h"
 #include "graphs/chart_geometry.h"
 #include "graphs/graph_image.h"
+#include "platform/text_file.h"
 
 namespace tintra::cli {
 namespace {
@@ -105,46 +105,6 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
   return std::nullopt;
 }
 
-struct Points {
-  std::vector<double> first;
-  std::vector<double> second;
-};
-
-// Reads "x y Y" (charts) or "level Y" (gamma) lines; a message naming the first bad line.
-std::optional<std::string> readPoints(const std::string& file, GraphMode mode, Points& points) {
-  std::ifstream in(file);
-  if (!in) return "cannot read " + file;
-  const bool chart = isChart(mode);
-  const std::size_t fields = chart ? 3 : 2;
-  const std::size_t most = chart ? kMaxChartPoints : kMaxGammaPoints;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream words(line);
-    std::vector<double> values;
-    std::string word;
-    bool numbers = true;
-    while (words >> word) {
-      if (values.empty() && word.front() == '#') break;
-      const auto value = ParseFiniteNumber(word);
-      numbers = numbers && value.has_value();
-      values.push_back(value.value_or(0.0));
-    }
-    if (values.empty() && numbers) continue;
-    const std::string where = file + ":" + std::to_string(number) + ": ";
-    if (!numbers || values.size() != fields)
-      return where + (chart ? "expected \"x y Y\"" : "expected \"level Y\"");
-    if (chart && (values[0] < 0 || values[0] > 1 || values[1] <= 0 || values[1] > 1))
-      return where + "x must lie in 0…1 and y in (0, 1]";
-    if (!chart && (values[0] < 0 || values[0] > 255 || values[1] < 0))
-      return where + "level must lie in 0…255 and Y must not be negative";
-    if (points.first.size() == most) return where + "more than " + std::to_string(most) + " points";
-    points.first.push_back(values[0]);
-    points.second.push_back(values[1]);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 int RunGraphCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
@@ -157,9 +117,16 @@ int RunGraphCommand(std::span<const std::string_view> args, std::ostream& out, s
     err << "tintra-cli graph: " << *problem << '\n';
     return 2;
   }
-  Points points;
-  if (auto problem = readPoints(options.pointsFile, *options.mode, points)) {
-    err << "tintra-cli graph: " << *problem << '\n';
+  const FileRead file = ReadRegularFile(options.pointsFile, kPointFileMaxBytes);
+  if (file.error) {
+    err << "tintra-cli graph: cannot read " << options.pointsFile
+        << (file.error == FileReadError::TooLarge ? " (larger than 1 MiB)" : "") << '\n';
+    return 2;
+  }
+  const PointFileRead points =
+      ReadPointFile(file.bytes, isChart(*options.mode) ? PointKind::Chart : PointKind::Gamma);
+  if (points.problem) {
+    err << "tintra-cli graph: " << options.pointsFile << ":" << *points.problem << '\n';
     return 2;
   }
   const auto app = OffscreenGuiApplication();

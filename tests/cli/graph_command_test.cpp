@@ -77,6 +77,10 @@ TEST(GraphCommand, BadPointFilesGiveOneLineAndStatusTwo) {
   const Outcome missing = run({"--mode", "xy", "--points", "/nonexistent/p.txt", "--out", "x.png"});
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("cannot read /nonexistent/p.txt"), std::string::npos);
+  // A device or FIFO is refused at once rather than read without end.
+  const Outcome endless = run({"--mode", "xy", "--points", "/dev/zero", "--out", "x.png"});
+  EXPECT_EQ(endless.status, 2);
+  EXPECT_NE(endless.err.find("cannot read /dev/zero"), std::string::npos);
 }
 
 TEST(GraphCommand, BadArgumentsGiveStatusTwo) {

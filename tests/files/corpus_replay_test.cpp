@@ -35,6 +35,13 @@ TEST(ReaderCorpus, CubeFiles) {
 TEST(ReaderCorpus, RunStates) {
   replay("runstate", CheckRunStateReader);
 }
+TEST(ReaderCorpus, ConfigFiles) {
+  replay("config", CheckConfigReader);
+}
+TEST(ReaderCorpus, PointFiles) {
+  replay("points", CheckChartPointReader);
+  replay("points", CheckGammaPointReader);
+}
 
 }  // namespace
 }  // namespace tintra

@@ -1,14 +1,18 @@
 #include "files/reader_properties.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 
+#include "cli/point_file.h"
 #include "files/calibration_file_reader.h"
 #include "files/calibration_file_writer.h"
 #include "files/color_space_run_state.h"
 #include "files/cube_file_reader.h"
 #include "files/text_lines.h"
 #include "files/white_target_file.h"
+#include "settings/settings.h"
 
 namespace tintra {
 
@@ -86,6 +90,52 @@ std::string CheckRunStateReader(std::string_view bytes) {
   if (!again.state) return "a saved state is refused: " + again.problem;
   if (*again.state != *read.state) return "the saved state reads back differently";
   return "";
+}
+
+std::string CheckConfigReader(std::string_view bytes) {
+  constexpr int kVersion = 404;
+  const std::optional<Settings> read = ParseConfig(bytes, kVersion);
+  if (!read) return "";
+  if (read->version != kVersion) return "accepted with another version";
+  if (ParseConfig(FormatConfig(*read), kVersion) != read)
+    return "saved settings read back differently";
+  return "";
+}
+
+namespace {
+
+std::string checkPointReader(std::string_view bytes, cli::PointKind kind) {
+  const cli::PointFileRead read = cli::ReadPointFile(bytes, kind);
+  if (read.problem) {
+    if (!read.first.empty() || !read.second.empty()) return "refused but kept points";
+    if (read.problem->empty() || !std::isdigit(static_cast<unsigned char>(read.problem->front())))
+      return "a refusal that names no line: " + *read.problem;
+    return "";
+  }
+  if (read.first.size() != read.second.size()) return "unpaired values";
+  std::string saved;
+  for (std::size_t i = 0; i < read.first.size(); ++i) {
+    char line[96];
+    std::snprintf(line, sizeof line,
+                  kind == cli::PointKind::Chart ? "%.17g %.17g 1\r\n" : "%.17g %.17g\n",
+                  read.first[i], read.second[i]);
+    saved += line;
+  }
+  const cli::PointFileRead again = cli::ReadPointFile(saved, kind);
+  if (again.problem) return "saved points are refused: " + *again.problem;
+  if (again.first != read.first || again.second != read.second)
+    return "saved points read back differently";
+  return "";
+}
+
+}  // namespace
+
+std::string CheckChartPointReader(std::string_view bytes) {
+  return checkPointReader(bytes, cli::PointKind::Chart);
+}
+
+std::string CheckGammaPointReader(std::string_view bytes) {
+  return checkPointReader(bytes, cli::PointKind::Gamma);
 }
 
 }  // namespace tintra

@@ -17,5 +17,11 @@ std::string CheckTargetFileReader(std::string_view bytes);
 std::string CheckCubeFileReader(std::string_view bytes);
 // A refused colour-space calibration state says why; an accepted one saves and loads back the same.
 std::string CheckRunStateReader(std::string_view bytes);
+// Config.ini: a refused file leaves the defaults; accepted settings save and load back the same.
+std::string CheckConfigReader(std::string_view bytes);
+// A graph point file: refused with the number of its bad line and no points, or points within
+// the chart's or the gamma view's ranges that save and load back the same.
+std::string CheckChartPointReader(std::string_view bytes);
+std::string CheckGammaPointReader(std::string_view bytes);
 
 }  // namespace tintra
