@@ -13,6 +13,7 @@ namespace {
 constexpr int kReadingsPerMinute = 60;
 constexpr Millis kAgingReadingDelay = 500;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr Millis kAgingIdleRestart = 1000;
 
 }  // namespace
 
@@ -66,6 +67,15 @@ void CTintraDlg::StepAging() {
     setTimer(kRequestTimer, kAgingReadingDelay);
     return;
   }
+  endAging();
+  if (setup_->settings().startCalibrationAfterAging) {
+    controls_.get<TabControl>(main_window::kTabs).setCurrent(kCalibrationPage);
+    ShowSelectedPage();
+    calib_->controls().get<Button>(calib::kCalibrate).click();
+  }
+}
+
+void CTintraDlg::endAging() {
   OperationCode = kIdle;
   SetControlsEnabled(true, 2);
   setup_->controls().get<Button>(setup::kAgingStart).setCaption("Start");
@@ -73,12 +83,7 @@ void CTintraDlg::StepAging() {
   calibrate.setEnabled(true);
   calibrate.setCaption("Calibrate");
   // The idle cycle resumes, so that the lamps keep showing both devices.
-  setTimer(kRequestTimer, 1000);
-  if (setup_->settings().startCalibrationAfterAging) {
-    controls_.get<TabControl>(main_window::kTabs).setCurrent(kCalibrationPage);
-    ShowSelectedPage();
-    calibrate.click();
-  }
+  setTimer(kRequestTimer, kAgingIdleRestart);
 }
 
 }  // namespace tintra

@@ -45,7 +45,7 @@ bool CTintraDlg::StartOrStopCalibration() {
     if (uniformity_->running()) {
       uniformity_->Stop();
     } else {
-      stopCalibration();
+      stopCalibration(kStoppedMessage);
     }
     return false;
   }
@@ -105,7 +105,7 @@ bool CTintraDlg::startCalibration(int operationCode, Millis firstRequest) {
   return true;
 }
 
-void CTintraDlg::stopCalibration() {
+void CTintraDlg::stopCalibration(const char* message) {
   ProgressCount = 0;
   probePosition = 0;
   OperationStep = 0;
@@ -115,7 +115,7 @@ void CTintraDlg::stopCalibration() {
   send(MonitorCommand::CalibrationExecution, 0, kExecutionSettle);
   calib_->controls().get<ProgressBar>(calib::kProgress).setPosition(ProgressCount);
   calib_->setProgressText(calib::kReadyText);
-  log_.LogLine(kLogSystem, kStoppedMessage);
+  log_.LogLine(kLogSystem, message);
   SetControlsEnabled(true, 0);
   setTimer(kRequestTimer, kIdleAfterStop);
 }

@@ -286,17 +286,12 @@ void CTintraDlg::startOrStopAging() {
     log_.LogLine(kLogSystem, "Select timer error");
     return;
   }
-  auto& calibrate = calib_->controls().get<Button>(calib::kCalibrate);
-  auto& agingButton = setup_->controls().get<Button>(setup::kAgingStart);
   if (OperationCode == kAging) {
-    OperationCode = kIdle;
-    SetControlsEnabled(true, 2);
-    agingButton.setCaption("Start");
-    calibrate.setEnabled(true);
-    calibrate.setCaption("Calibrate");
-    setTimer(kRequestTimer, 1000);
+    endAging();
     return;
   }
+  auto& calibrate = calib_->controls().get<Button>(calib::kCalibrate);
+  auto& agingButton = setup_->controls().get<Button>(setup::kAgingStart);
   AgingLines.clear();
   OperationCode = kAging;
   measure_->EnableMeasureControls(false, false);

@@ -126,6 +126,8 @@ class CTintraDlg : private CalibrationHost {
   // Connect and Disconnect.
   void OnConnectClicked();
   void IdentifyMonitorStep();
+  // Whether the monitor identification after Connect is still going on.
+  bool identifying() const { return identifyStep_.has_value(); }
   void SetConnectedControls(bool connected);
 
   // The small procedures of the dispatch list.
@@ -243,7 +245,12 @@ class CTintraDlg : private CalibrationHost {
   std::optional<ColorStandard> standardToVerify();
   bool startDataCopy();
   void dataCopyTick();
-  void stopCalibration();
+  // Ends the running calibration with `message`.
+  void stopCalibration(const char* message);
+  // A calibration or the aging run whose monitor or meter has fallen silent ends with a message;
+  // true when it ended.
+  bool endProcedureIfDeviceSilent(const DeviceSigns& signs);
+  void endAging();
   bool startCalibration(int operationCode, Millis firstRequest);
   // The uniformity measurement, from the Measure page (its progress there) or the Calibration
   // page; the caller has locked the controls.
@@ -295,6 +302,8 @@ class CTintraDlg : private CalibrationHost {
   // The monitor identification's next step; empty when it does not run. Its own counter, so
   // that nothing the cycle does to OperationStep can restart it.
   std::optional<int> identifyStep_;
+  DeviceWatch procedureWatch_;
+  int watchedCode_ = kIdle;  // the procedure the watch was started for
   int lastManualRow_ = -1;
   int shownPage_ = -1;
   int agingLineCount_ = 0;  // lines recorded in this aging run, kept or not
