@@ -18,6 +18,7 @@ QPlainTextEdit* TextPaneView::create(Edit& model, QWidget* parent) {
 
 TextPaneView::TextPaneView(Edit& model, QPlainTextEdit& widget) : TypedControlView(model, widget) {
   QObject::connect(&widget_, &QPlainTextEdit::textChanged, this, [this] {
+    if (mirroring_) return;
     model_.type(widget_.toPlainText().toStdString());
     mirrorAll();
   });
@@ -34,7 +35,10 @@ void TextPaneView::mirror(Change change) {
       break;
     case Change::Text: {
       const QString text = QString::fromStdString(model_.text());
-      if (widget_.toPlainText() != text) widget_.setPlainText(text);
+      if (widget_.toPlainText() == text) break;
+      mirroring_ = true;
+      widget_.setPlainText(text);
+      mirroring_ = false;
       break;
     }
     default:
@@ -45,7 +49,9 @@ void TextPaneView::mirror(Change change) {
 void TextPaneView::appendAtEnd(const std::string& piece) {
   QTextCursor end(widget_.document());
   end.movePosition(QTextCursor::End);
+  mirroring_ = true;
   end.insertText(QString::fromStdString(piece));
+  mirroring_ = false;
   widget_.setTextCursor(end);
   // Scrolled by the pane's own layout of the new text: the scroll bar's range is only brought up
   // to date later, so going to its maximum now stops short of the end.

@@ -17,6 +17,10 @@ class TextPaneView final : public TypedControlView<Edit, QPlainTextEdit> {
   TextPaneView(Edit& model, QPlainTextEdit& widget);
   void mirror(Change change) override;
   void appendAtEnd(const std::string& piece);
+
+  // True while the view itself changes the widget's text: the model already holds that text, and
+  // reading the whole text back at every appended line would cost more the longer the log grows.
+  bool mirroring_ = false;
 };
 
 }  // namespace tintra
