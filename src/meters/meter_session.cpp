@@ -12,6 +12,8 @@
 namespace tintra {
 namespace {
 
+constexpr Millis kMeterRetryDelay = 500;  // after a JETI or Spyder4 request that gave no reading
+
 struct Xy {
   double x = 0.0;
   double y = 0.0;
@@ -101,7 +103,8 @@ RequestOutcome MeterSession::RequestReading(const MeterSettings& settings, Cycle
   if (state.meterPresent) {
     switch (settings.type) {
       case MeterType::Jeti: {
-        const JetiRequest request = RequestJetiReading(*ctx_.jeti, ctx_.log, state.jeti);
+        const JetiRequest request =
+            RequestJetiReading(*ctx_.jeti, ctx_.log, state.jeti, ctx_.loop.now());
         if (request.deviceLost) state.meterPresent = false;
         if (!request.complete) return {NextTick::Request, request.requestAgainAfter};
         break;
@@ -125,8 +128,10 @@ CollectOutcome MeterSession::CollectReading(const MeterSettings& settings, Cycle
   bool k10Failed = false;
   switch (settings.type) {
     case MeterType::Jeti:
+      outcome.meterOk = state.meterPresent && state.jeti.fresh ? 1 : 0;
+      break;
     case MeterType::Spyder4:
-      outcome.meterOk = state.meterPresent ? 1 : 0;
+      outcome.meterOk = state.meterPresent && state.spyder.spyderY > 0 ? 1 : 0;
       break;
     case MeterType::K10: {
       const ColorMeasurement& m = state.lastMeasurement;
@@ -149,11 +154,23 @@ CollectOutcome MeterSession::CollectReading(const MeterSettings& settings, Cycle
 
   switch (settings.type) {
     case MeterType::Jeti: {
+      // A failed measurement is no reading at all, not the last values again.
+      if (!state.jeti.fresh) {
+        outcome.status = Collected::Rejected;
+        outcome.requestDelay = kMeterRetryDelay;
+        return outcome;
+      }
       const auto [x, y] = chromaticityOf(state.jeti.jetiX, state.jeti.jetiY, state.jeti.jetiZ);
       takeReading(settings, x, y, state.jeti.jetiY);
       break;
     }
     case MeterType::Spyder4: {
+      // A failed read is no reading at all, not the last values again.
+      if (state.spyder.spyderY <= 0) {
+        outcome.status = Collected::Rejected;
+        outcome.requestDelay = kMeterRetryDelay;
+        return outcome;
+      }
       const double X = state.spyder.spyderX / kSpyderUnitsPerCdm2;
       const double Y = state.spyder.spyderY / kSpyderUnitsPerCdm2;
       const double Z = state.spyder.spyderZ / kSpyderUnitsPerCdm2;

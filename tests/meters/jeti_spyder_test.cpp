@@ -146,30 +146,47 @@ TEST_F(JetiTest, MeasurementStagesAcrossRequestTicks) {
   EXPECT_NEAR(bench.session.state.reading.lv, 100.0, 1e-9);
 }
 
-TEST_F(JetiTest, FailuresRetryAndALostDeviceIsAbsent) {
+// A measurement that fails gives a completion with no reading, never a request again at once
+// nor the last values again; a lost device is absent.
+TEST_F(JetiTest, FailuresGiveNoReadingAndALostDeviceIsAbsent) {
   connect();
+  const RequestOutcome over{NextTick::Completion, 50};
+  auto expectNoReading = [this](const char* why) {
+    const CollectOutcome outcome = bench.session.CollectReading(settings, measuring);
+    EXPECT_EQ(outcome.status, Collected::Rejected) << why;
+    EXPECT_EQ(outcome.meterOk, 0) << why;
+  };
   jeti.startResults = {3};
-  EXPECT_EQ(bench.session.RequestReading(settings, measuring),
-            (RequestOutcome{NextTick::Request, 0}));
+  EXPECT_EQ(bench.session.RequestReading(settings, measuring), over);
   EXPECT_EQ(bench.log.lines.back(), "SYS:Could not start measurement!");
+  expectNoReading("refused start");
+
   jeti.statusResults = {4};
   EXPECT_EQ(bench.session.RequestReading(settings, measuring),
             (RequestOutcome{NextTick::Request, 100}));
   jeti.fetchResults = {4};
-  EXPECT_EQ(bench.session.RequestReading(settings, measuring),
-            (RequestOutcome{NextTick::Request, 100}));
+  EXPECT_EQ(bench.session.RequestReading(settings, measuring), over);
   EXPECT_EQ(bench.session.state.jeti.jetiStage, 0) << "a failed fetch starts over";
+  expectNoReading("failed fetch");
   EXPECT_TRUE(bench.session.state.meterPresent);
 
-  jeti.startResults = {255};
+  jeti.busyPolls = 1'000'000;  // a measurement that never ends
   EXPECT_EQ(bench.session.RequestReading(settings, measuring),
-            (RequestOutcome{NextTick::Request, 0}));
+            (RequestOutcome{NextTick::Request, 100}));
+  bench.loop.runFor(30'001);
+  EXPECT_EQ(bench.session.RequestReading(settings, measuring), over);
+  EXPECT_EQ(bench.log.lines.back(), "SYS:JETI gave no result in time");
+  EXPECT_EQ(jeti.calls.back(), "break 77");
+  expectNoReading("broken off");
+  jeti.busyPolls = 0;
+
+  jeti.startResults = {255};
+  EXPECT_EQ(bench.session.RequestReading(settings, measuring), over);
   EXPECT_FALSE(bench.session.state.meterPresent) << "a device lost at the start";
   bench.session.state.meterPresent = true;
 
   jeti.statusResults = {255};
-  EXPECT_EQ(bench.session.RequestReading(settings, measuring),
-            (RequestOutcome{NextTick::Request, 100}));
+  EXPECT_EQ(bench.session.RequestReading(settings, measuring), over);
   EXPECT_FALSE(bench.session.state.meterPresent);
   EXPECT_EQ(bench.session.CollectReading(settings, measuring).meterOk, 0);
 }
@@ -314,12 +331,14 @@ TEST_F(SpyderTest, OpenSetUpReadAndClose) {
   EXPECT_NEAR(r.x, 0.3135, 5e-5);
   EXPECT_NEAR(r.y, 0.3300, 5e-5);
 
-  // A failed reading repeats the last good values.
+  // A failed reading is no reading, not the last good values again.
   spyder.failing = {"xyz"};
   bench.session.RequestReading(settings, measuring);
   EXPECT_EQ(bench.log.lines.back(), "SYS:Comunication error, please reconnect Spyder4.");
-  bench.session.CollectReading(settings, measuring);
-  EXPECT_NEAR(r.lv, 100.0, 1e-9);
+  const CollectOutcome failed = bench.session.CollectReading(settings, measuring);
+  EXPECT_EQ(failed.status, Collected::Rejected);
+  EXPECT_EQ(failed.meterOk, 0);
+  EXPECT_NEAR(r.lv, 100.0, 1e-9) << "the last reading stays shown";
   EXPECT_TRUE(bench.session.state.meterPresent);
 
   spyder.calls.clear();
@@ -386,8 +405,8 @@ TEST(MeterWithoutLibrary, DarkReadingsStayFinite) {
             (RequestOutcome{NextTick::Completion, 2000}));
   const CollectOutcome outcome = bench.session.CollectReading(settings, running);
   EXPECT_EQ(outcome.meterOk, 0);
-  EXPECT_EQ(bench.session.state.reading.x, 0.0) << "no light is x 0, not a division by zero";
-  EXPECT_EQ(bench.shown(0), "0.0000");
+  EXPECT_EQ(outcome.status, Collected::Rejected) << "no meter gives no reading";
+  EXPECT_EQ(bench.session.state.reading.x, 0.0);
 }
 
 }  // namespace

@@ -42,37 +42,46 @@ void SetUpJeti(JetiLibrary& library, EventLoop& loop,
   loop.sleep(kJetiPatternSettle);
 }
 
-JetiRequest RequestJetiReading(JetiLibrary& library, LogSink& log, JetiState& state) {
+JetiRequest RequestJetiReading(JetiLibrary& library, LogSink& log, JetiState& state, Millis now) {
   if (state.jetiStage == kJetiStageStart) {
+    state.fresh = false;
     state.jetiResult =
         library.JETI_MeasureEx(state.jetiHandle, kJetiIntegrationTime, kJetiAverages, kJetiStep);
     if (state.jetiResult != kJetiSuccess) {
       log.LogLine(kLogSystem, kJetiCannotStart);
-      // A lost device would otherwise be asked to start again at every tick, for ever.
-      return {.requestAgainAfter = kJetiRestartDelay,
-              .deviceLost = state.jetiResult == kJetiDeviceLost};
+      // Over, with no reading: asked again at once, a refusing device would be asked for ever.
+      return {.complete = true, .deviceLost = state.jetiResult == kJetiDeviceLost};
     }
     state.jetiStage = kJetiStageWait;
+    state.measuringSince = now;
   }
   if (state.jetiStage == kJetiStageWait) {
     state.jetiResult = library.JETI_MeasureStatusEx(state.jetiHandle, state.jetiStatus);
+    if (state.jetiResult == kJetiDeviceLost) return {.complete = true, .deviceLost = true};
     if (state.jetiResult != kJetiSuccess || state.jetiStatus > 0) {
-      return {.requestAgainAfter = kJetiPollInterval,
-              .deviceLost = state.jetiResult == kJetiDeviceLost};
+      if (now - state.measuringSince <= kJetiMeasurementLimit)
+        return {.requestAgainAfter = kJetiPollInterval};
+      log.LogLine(kLogSystem, kJetiNoResult);
+      BreakJetiMeasurement(library, state);
+      return {.complete = true};
     }
     state.jetiStage = kJetiStageFetch;
   }
-  // Values of a failed fetch are not trusted; the last good ones stay.
   float X = 0.0f;
   float Y = 0.0f;
   float Z = 0.0f;
   state.jetiResult =
       library.JETI_ChromXYZEx(state.jetiHandle, kJetiFirstWavelength, kJetiLastWavelength, X, Y, Z);
   state.jetiStage = kJetiStageStart;
-  if (state.jetiResult != kJetiSuccess) return {.requestAgainAfter = kJetiPollInterval};
+  if (state.jetiResult != kJetiSuccess) return {.complete = true};
+  if (X < 0 || Y <= 0 || Z < 0) {
+    log.LogLine(kLogSystem, kJetiImpossibleResult);
+    return {.complete = true};
+  }
   state.jetiX = X;
   state.jetiY = Y;
   state.jetiZ = Z;
+  state.fresh = true;
   return {.complete = true};
 }
 

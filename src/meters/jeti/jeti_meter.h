@@ -20,6 +20,8 @@ struct JetiState {
   float jetiY = 0.0f;
   float jetiZ = 0.0f;
   std::int32_t jetiStage = 0;  // kJetiStageStart, kJetiStageWait, anything else: fetch
+  Millis measuringSince = 0;   // when the measurement under way was started
+  bool fresh = false;          // whether jetiX, jetiY, jetiZ are a reading not yet taken
 };
 
 // Opens the device chosen in the Setup tab; returns whether the meter is present.
@@ -30,12 +32,14 @@ void SetUpJeti(JetiLibrary& library, EventLoop& loop,
                const std::function<void(int, int, int)>& drawPattern, JetiState& state);
 
 struct JetiRequest {
-  bool complete = false;         // the values are in jetiX, jetiY, jetiZ
-  Millis requestAgainAfter = 0;  // when not complete
+  // The measurement is over: the values are in jetiX, jetiY, jetiZ when `fresh` is set, and a
+  // failed one (refused, broken off after kJetiMeasurementLimit, unreadable) gives none.
+  bool complete = false;
+  Millis requestAgainAfter = 0;  // while the measurement goes on
   bool deviceLost = false;       // the meter must be marked absent
 };
-// Runs the measurement stages as far as they go in one request tick.
-JetiRequest RequestJetiReading(JetiLibrary& library, LogSink& log, JetiState& state);
+// Runs the measurement stages as far as they go in one request tick at `now`.
+JetiRequest RequestJetiReading(JetiLibrary& library, LogSink& log, JetiState& state, Millis now);
 
 // Breaks off a running measurement; the next request starts a new one.
 void BreakJetiMeasurement(JetiLibrary& library, JetiState& state);

@@ -28,14 +28,17 @@ inline constexpr std::int32_t kJetiStageWait = 1;
 inline constexpr std::int32_t kJetiStageFetch = 2;
 
 inline constexpr Millis kJetiPatternSettle = 1000;    // after each set-up pattern
-inline constexpr Millis kJetiRestartDelay = 0;        // after a failed start
-inline constexpr Millis kJetiPollInterval = 100;      // while busy, or after a failed fetch
+inline constexpr Millis kJetiPollInterval = 100;      // while busy
+// A measurement that has not finished by then never will: far past the longest exposure.
+inline constexpr Millis kJetiMeasurementLimit = 30'000;
 inline constexpr Millis kJetiFirstRequestDelay = 10;  // after the set-up
 inline constexpr Millis kJetiCompletionDelay = 50;
 
 inline constexpr const char* kNoJetiDevice = "No JETI device!!";
 inline constexpr const char* kJetiCannotOpen = "Could not open device!";
 inline constexpr const char* kJetiCannotStart = "Could not start measurement!";
+inline constexpr const char* kJetiNoResult = "JETI gave no result in time";
+inline constexpr const char* kJetiImpossibleResult = "JETI gave values no light can have";
 inline constexpr const char* kJetiClosed = "Close the conection to the ZETI";
 
 }  // namespace tintra

@@ -52,12 +52,14 @@ void SetUpSpyder(SpyderLibrary& library, EventLoop& loop, LogSink& log, std::ost
 }
 
 void RequestSpyderReading(SpyderLibrary& library, LogSink& log, SpyderState& state) {
-  // Values of a failed call are not trusted; the last good ones stay.
+  // A failed call leaves no values, so that the last good ones are not taken again as new.
   std::int32_t X = 0;
   std::int32_t Y = 0;
   std::int32_t Z = 0;
-  if (library.DC_GetXYZ(kSpyderReadMode, X, Y, Z) != kSpyderSuccess) {
+  // Values no light can have (a negative tristimulus value, no luminance) are no reading either.
+  if (library.DC_GetXYZ(kSpyderReadMode, X, Y, Z) != kSpyderSuccess || X < 0 || Y <= 0 || Z < 0) {
     log.LogLine(kLogSystem, kSpyderCommunicationError);
+    state = {};
     return;
   }
   state = {X, Y, Z};

@@ -22,7 +22,8 @@ bool OpenSpyder(SpyderLibrary* library, LogSink& log);
 // logged and do not change the meter's presence. Some lines go to `console`, not to the log.
 void SetUpSpyder(SpyderLibrary& library, EventLoop& loop, LogSink& log, std::ostream& console,
                  int calFileSelection);
-// Reads the tristimulus values; a failure keeps the last good ones and is logged.
+// Reads the tristimulus values; a failure, or values no light can have, is logged and leaves all
+// three at 0 (no reading).
 void RequestSpyderReading(SpyderLibrary& library, LogSink& log, SpyderState& state);
 void CloseSpyder(SpyderLibrary& library, LogSink& log);
 
