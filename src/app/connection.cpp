@@ -63,6 +63,7 @@ void CTintraDlg::connect() {
   killTimers(kMeterSetupTimer, kIdentifyTimer);
   meters_->SendConnectionSequence(settings);
   identifyStep_.reset();
+  monitorVersion.clear();  // until this monitor answers
   if (monitorSerial_.open) {
     identifyStep_ = 0;
     setTimer(kIdentifyTimer, kFirstTickDelay);
@@ -142,6 +143,7 @@ void CTintraDlg::IdentifyMonitorStep() {
       break;
     }
     default:
+      if (monitorVersion.empty()) log_.LogLine(kLogSystem, kNoIdentificationText);
       identifyStep_.reset();
       OperationStep = 0;
       setTimer(kMeterSetupTimer, kFirstTickDelay);
