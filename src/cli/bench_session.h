@@ -17,6 +17,7 @@
 #include "platform/prompts.h"
 #include "platform/queued_event_loop.h"
 #include "sim/bench/planned_fault.h"
+#include "sim/bench/simulated_bench.h"
 #include "sim/panel/panel_traits.h"
 
 namespace tintra::cli {
@@ -76,6 +77,12 @@ bool SaveReportAs(Session& session, const std::filesystem::path& file, std::stri
 
 // The newest "SYS:" line of the window's log: why a run did not start or why it ended.
 std::string LastSystemLine(const CTintraDlg& window);
+
+// The simulated port the meter `model` is reached on; empty for the meters reached through their
+// libraries.
+std::string SimulatedMeterPort(MeterType model);
+// Switches the faults of the bench's meter that `model` reads.
+std::function<void(sim::MeterFault)> MeterFaultSwitch(sim::SimulatedBench& bench, MeterType model);
 
 struct Session {
   CTintraDlg& window;

@@ -1,0 +1,292 @@
+// The rows of the fault matrix: how the operator runs each procedure.
+#include <cmath>
+#include <filesystem>
+
+#include "app/modeless_dialogs.h"
+#include "fault_matrix.h"
+#include "measurement/measure_ids.h"
+#include "settings/calibration_ids.h"
+#include "settings/setup_ids.h"
+
+namespace tintra::reliability {
+namespace {
+
+constexpr Millis kSecond = 1000;
+constexpr Millis kMinute = 60 * kSecond;
+constexpr Millis kHour = 60 * kMinute;
+
+bool operationRunning(FaultBench& b) {
+  return b.window->OperationCode != kIdle;
+}
+long progressCount(FaultBench& b) {
+  return b.window->ProgressCount;
+}
+long readingsTaken(FaultBench& b) {
+  return b.readings;
+}
+void pressCalibrate(FaultBench& b) {
+  b.calibButton(calib::kCalibrate).click();
+  b.loop.runFor(0);
+}
+// "Calibrate" reads "Stop" while a calibration runs.
+void stopCalibration(FaultBench& b) {
+  if (operationRunning(b)) pressCalibrate(b);
+}
+
+// The Calibration page with only what `ticks` names, in Native (and BT.709 for the tables).
+void chooseCalibration(FaultBench& b, bool white, bool gamma, bool tables) {
+  FaultBench::setBox(b.calibButton(calib::kColorTemperature), white);
+  FaultBench::setBox(b.calibButton(calib::kGamma), gamma);
+  FaultBench::setBox(b.calibButton(calib::kColorSpace), tables);
+  for (int box : calib::kColorTemperatureBoxes) FaultBench::setBox(b.calibButton(box), false);
+  for (std::size_t k = 0; k < calib::kColorSpaceBoxes.size(); ++k)
+    FaultBench::setBox(b.calibButton(calib::kColorSpaceBoxes[k]), tables && k == 0);
+  // One white row: 6500 K.
+  auto& list = b.window->calibrationPage().controls().get<ListView>(calib::kWhiteList);
+  for (int row = 0; row < list.rowCount(); ++row) {
+    if (list.isRowChecked(row) != (row == 2)) list.toggleRow(row);
+  }
+  b.loop.runFor(0);
+}
+
+// Gains and a gamma table of Native, as "Load" would leave them.
+void loadCalibrationData(FaultBench& b) {
+  CalibrationData& data = b.window->calibrationPage().calibrationData;
+  for (int row : kStoredWhiteRows) {
+    data.WhiteGainTable[0][row] = {200, 190, 180};
+    data.WhiteGainLoaded[0][row] = 1;
+  }
+  for (int i = 0; i < kGammaTableSize; ++i)
+    data.GammaTables[0][i] =
+        static_cast<std::uint16_t>(std::lround(std::pow(i / 255.0, 2.2) * 30000));
+  data.GammaTableLoaded[0] = 1;
+}
+
+std::vector<Procedure> procedures() {
+  std::vector<Procedure> rows;
+  rows.push_back({
+      .name = "Connect",
+      .meterFaultsApply = true,
+      .midway = 300,
+      .bound = 30 * kSecond,
+      .start = [](FaultBench& b) { b.clickConnect(); },
+      .running = [](FaultBench& b) { return b.window->identifying(); },
+      .progress = readingsTaken,
+      .succeeded =
+          [](FaultBench& b) {
+            return b.readings > 2 && b.lampLit(main_window::kMonitorLamp) &&
+                   b.logs("SYS:Calibration ID=SIM000001");
+          },
+      .stop = [](FaultBench&) {},
+  });
+  rows.push_back({
+      .name = "Continuously",
+      .meterFaultsApply = true,
+      .midway = 10 * kSecond,
+      .bound = 0,
+      .start = [](FaultBench& b) { b.mainButton(main_window::kContinuously).click(); },
+      .running = [](FaultBench&) { return false; },
+      .progress = readingsTaken,
+      .succeeded =
+          [](FaultBench& b) {
+            const int before = b.readings;
+            b.loop.runFor(10 * kSecond);
+            return b.readings >= before + 3;
+          },
+      .stop =
+          [](FaultBench& b) {
+            Button& continuously = b.mainButton(main_window::kContinuously);
+            if (continuously.isChecked()) continuously.click();
+          },
+  });
+  rows.push_back({
+      .name = "MeasurementRun",
+      .meterFaultsApply = true,
+      .midway = 30 * kSecond,
+      .bound = 30 * kMinute,
+      .choose =
+          [](FaultBench& b) {
+            FaultBench::setBox(b.measureButton(measure::kGamma), true);
+            FaultBench::setBox(b.measureButton(measure::kColor), true);
+            FaultBench::setBox(b.measureButton(measure::kColorTemperature), false);
+          },
+      .start = [](FaultBench& b) { b.measureButton(measure::kMeasure).click(); },
+      .running = [](FaultBench& b) { return b.window->measurement().running(); },
+      .progress = progressCount,
+      .succeeded =
+          [](FaultBench& b) { return b.window->measurement().lastEnd() == RunEnd::Completed; },
+      .stop =
+          [](FaultBench& b) {
+            if (b.window->measurement().running()) b.measureButton(measure::kMeasure).click();
+          },
+  });
+  rows.push_back({
+      .name = "WhitePoint",
+      .meterFaultsApply = true,
+      .midway = 30 * kSecond,
+      .bound = 2 * kHour,
+      .choose = [](FaultBench& b) { chooseCalibration(b, true, false, false); },
+      .start = pressCalibrate,
+      .running = operationRunning,
+      .progress = progressCount,
+      .succeeded = [](FaultBench& b) { return !operationRunning(b) && b.savePromptShown(); },
+      .stop = stopCalibration,
+  });
+  rows.push_back({
+      .name = "Gamma",
+      .meterFaultsApply = true,
+      .midway = 20 * kSecond,
+      .bound = 2 * kHour,
+      .choose = [](FaultBench& b) { chooseCalibration(b, false, true, false); },
+      .start = pressCalibrate,
+      .running = operationRunning,
+      .progress = progressCount,
+      .succeeded = [](FaultBench& b) { return !operationRunning(b) && b.savePromptShown(); },
+      .stop = stopCalibration,
+  });
+  rows.push_back({
+      .name = "ColorSpace",
+      .meterFaultsApply = true,
+      .midway = 10 * kMinute,
+      .bound = 2 * kHour,
+      .mayCarryOn = true,
+      .choose =
+          [](FaultBench& b) {
+            chooseCalibration(b, false, false, true);
+            std::filesystem::remove(b.dir / "BT709_G.cube");  // so that a new run must write it
+          },
+      .start = pressCalibrate,
+      .running = operationRunning,
+      .progress = progressCount,
+      .succeeded = [](FaultBench& b) { return std::filesystem::exists(b.dir / "BT709_G.cube"); },
+      .stop = stopCalibration,
+  });
+  rows.push_back({
+      .name = "Adc",
+      .meterFaultsApply = true,
+      .midway = 3 * kSecond,
+      .bound = 10 * kMinute,
+      .choose =
+          [](FaultBench& b) {
+            b.calibButton(calib::kSourceRgb).click();  // switches the monitor's input first
+            b.loop.runFor(0);
+            b.loop.runUntil([&b] { return !operationRunning(b); }, 30 * kSecond);
+          },
+      .start = pressCalibrate,
+      .running = operationRunning,
+      .progress = progressCount,
+      .succeeded = [](FaultBench& b) { return b.logs("SYS:ADC Calibration has complited"); },
+      .stop = stopCalibration,
+  });
+  rows.push_back({
+      .name = "DataCopy",
+      .meterFaultsApply = false,
+      .midway = 5 * kSecond,
+      .bound = 30 * kMinute,
+      .choose = loadCalibrationData,
+      .start =
+          [](FaultBench& b) {
+            b.prompts.messageAnswers.push_back(MessageAnswer::Yes);
+            b.calibButton(calib::kCopyData).click();
+            b.loop.runFor(0);
+          },
+      .running = [](FaultBench& b) { return b.window->dataCopy().running(); },
+      .progress = [](FaultBench& b) -> long {
+        return b.window->dataCopy().CopyStage * 1000 + b.window->dataCopy().CopyIndex;
+      },
+      .succeeded =
+          [](FaultBench& b) {
+            return !b.window->dataCopy().running() &&
+                   b.window->dataCopy().lastEnd() == CopyEnd::Completed;
+          },
+      .stop = [](FaultBench&) {},
+  });
+  rows.push_back({
+      .name = "EepromRead",
+      .meterFaultsApply = false,
+      .midway = 500,
+      .bound = 0,
+      .start =
+          [](FaultBench& b) {
+            b.window->eepromImage = {};
+            b.setupButton(setup::kReadEeprom).click();
+            b.loop.runFor(0);
+          },
+      .running = [](FaultBench&) { return false; },
+      .progress = [](FaultBench& b) -> long {
+        return b.window->setupPage().controls().get<ProgressBar>(setup::kCopyProgress).position();
+      },
+      .succeeded =
+          [](FaultBench& b) { return b.window->eepromImage.sourceModel.rfind("OX3-24HD", 0) == 0; },
+      .stop = [](FaultBench&) {},
+  });
+  rows.push_back({
+      .name = "EepromWrite",
+      .meterFaultsApply = false,
+      .midway = 500,
+      .bound = 0,
+      .choose =
+          [](FaultBench& b) {
+            b.setupButton(setup::kReadEeprom).click();
+            b.loop.runFor(0);
+          },
+      .start =
+          [](FaultBench& b) {
+            b.window->setupPage().controls().get<ProgressBar>(setup::kCopyProgress).setPosition(0);
+            b.setupButton(setup::kWriteEeprom).click();
+            b.loop.runFor(0);
+            ModelessDialog* confirm = b.window->copyConfirmation();
+            if (confirm && confirm->isShown()) {
+              confirm->controls().get<Button>(dialog_ids::kOk).click();
+              b.loop.runFor(0);
+            }
+          },
+      .running = [](FaultBench&) { return false; },
+      .progress = [](FaultBench& b) -> long {
+        return b.window->setupPage().controls().get<ProgressBar>(setup::kCopyProgress).position();
+      },
+      .succeeded =
+          [](FaultBench& b) {
+            return b.window->setupPage()
+                       .controls()
+                       .get<ProgressBar>(setup::kCopyProgress)
+                       .position() == 100;
+          },
+      .stop = [](FaultBench&) {},
+  });
+  rows.push_back({
+      .name = "Aging",
+      .meterFaultsApply = true,
+      .midway = 30 * kSecond,
+      .bound = 10 * kMinute,
+      .choose =
+          [](FaultBench& b) {
+            auto& setup = b.window->setupPage().controls();
+            setup.get<Edit>(setup::kMeasurePeriod).type("1");
+            setup.get<Edit>(setup::kAgingTime).type("2");
+          },
+      .start =
+          [](FaultBench& b) {
+            b.setupButton(setup::kAgingStart).click();
+            b.loop.runFor(0);
+          },
+      .running = [](FaultBench& b) { return b.window->OperationCode == kAging; },
+      .progress = [](FaultBench& b) -> long { return b.window->AgingTick; },
+      .succeeded =
+          [](FaultBench& b) { return !operationRunning(b) && b.window->AgingLines.size() == 3; },
+      .stop =
+          [](FaultBench& b) {
+            if (b.window->OperationCode == kAging) b.setupButton(setup::kAgingStart).click();
+          },
+  });
+  return rows;
+}
+
+}  // namespace
+
+const std::vector<Procedure>& Procedures() {
+  static const std::vector<Procedure> rows = procedures();
+  return rows;
+}
+
+}  // namespace tintra::reliability
