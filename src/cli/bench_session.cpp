@@ -56,21 +56,6 @@ std::optional<std::string> missingPort(const ConnectionOptions& options) {
   return std::nullopt;
 }
 
-std::string simulatedMeterPort(MeterType model) {
-  switch (model) {
-    case MeterType::Ca210:
-      return sim::kSimCa210Port;
-    case MeterType::Ca310:
-      return sim::kSimCa310Port;
-    case MeterType::Ca410:
-      return sim::kSimCa410Port;
-    case MeterType::K10:
-      return sim::kSimK10Port;
-    default:
-      return {};
-  }
-}
-
 // A private folder for the run's Config.ini, so that the desktop program's settings stay as
 // they are.
 class ScratchDirectory {
@@ -90,24 +75,6 @@ class ScratchDirectory {
  private:
   std::filesystem::path path_;
 };
-
-// The meter of the bench that the chosen model reads, for its faults.
-std::function<void(sim::MeterFault)> meterFaultSwitch(sim::SimulatedBench& bench, MeterType model) {
-  switch (model) {
-    case MeterType::Jeti:
-      return [&bench](sim::MeterFault fault) { bench.jeti().setFault(fault); };
-    case MeterType::Spyder4:
-      return [&bench](sim::MeterFault fault) { bench.spyder().setFault(fault); };
-    case MeterType::K10:
-      return [&bench](sim::MeterFault fault) { bench.k10().setFault(fault); };
-    case MeterType::Ca210:
-      return [&bench](sim::MeterFault fault) { bench.ca(sim::CaModel::Ca210).setFault(fault); };
-    case MeterType::Ca410:
-      return [&bench](sim::MeterFault fault) { bench.ca(sim::CaModel::Ca410).setFault(fault); };
-    default:
-      return [&bench](sim::MeterFault fault) { bench.ca(sim::CaModel::Ca310).setFault(fault); };
-  }
-}
 
 int runWindow(const ConnectionOptions& options, std::string_view command, QueuedEventLoop& loop,
               SerialPortOpener& ports, JetiLibrary* jeti, SpyderLibrary* spyder,
@@ -160,6 +127,38 @@ int runWindow(const ConnectionOptions& options, std::string_view command, Queued
 }
 
 }  // namespace
+
+std::string SimulatedMeterPort(MeterType model) {
+  switch (model) {
+    case MeterType::Ca210:
+      return sim::kSimCa210Port;
+    case MeterType::Ca310:
+      return sim::kSimCa310Port;
+    case MeterType::Ca410:
+      return sim::kSimCa410Port;
+    case MeterType::K10:
+      return sim::kSimK10Port;
+    default:
+      return {};
+  }
+}
+
+std::function<void(sim::MeterFault)> MeterFaultSwitch(sim::SimulatedBench& bench, MeterType model) {
+  switch (model) {
+    case MeterType::Jeti:
+      return [&bench](sim::MeterFault fault) { bench.jeti().setFault(fault); };
+    case MeterType::Spyder4:
+      return [&bench](sim::MeterFault fault) { bench.spyder().setFault(fault); };
+    case MeterType::K10:
+      return [&bench](sim::MeterFault fault) { bench.k10().setFault(fault); };
+    case MeterType::Ca210:
+      return [&bench](sim::MeterFault fault) { bench.ca(sim::CaModel::Ca210).setFault(fault); };
+    case MeterType::Ca410:
+      return [&bench](sim::MeterFault fault) { bench.ca(sim::CaModel::Ca410).setFault(fault); };
+    default:
+      return [&bench](sim::MeterFault fault) { bench.ca(sim::CaModel::Ca310).setFault(fault); };
+  }
+}
 
 TakenOption TakeConnectionOption(std::span<const std::string_view> args, std::size_t& i,
                                  ConnectionOptions& options) {
@@ -214,7 +213,7 @@ std::optional<std::string> CheckConnectionOptions(ConnectionOptions& options) {
   if (auto missing = missingPort(options)) return missing;
   if (options.simulate) {
     if (options.monitorPort.empty()) options.monitorPort = sim::kSimMonitorPort;
-    if (options.meterPort.empty()) options.meterPort = simulatedMeterPort(*options.model);
+    if (options.meterPort.empty()) options.meterPort = SimulatedMeterPort(*options.model);
   }
   return std::nullopt;
 }
@@ -263,7 +262,7 @@ int RunConnected(ConnectionOptions options, std::string_view command, std::ostre
     InProcessPortOpener ports;
     sim::SimulatedBench bench(loop, ports, options.seed, options.traits);
     for (const sim::PlannedFault& fault : options.faults)
-      sim::ScheduleFault(loop, fault, bench.monitor(), meterFaultSwitch(bench, *options.model));
+      sim::ScheduleFault(loop, fault, bench.monitor(), MeterFaultSwitch(bench, *options.model));
     return runWindow(options, command, loop, ports, &bench.jeti(), &bench.spyder(),
                      sim::SimulatedBench::portNames(), out, err, prepare, body, operatorPrompts);
   }
