@@ -1,5 +1,7 @@
 #include "calibration/adc_calibration.h"
 
+#include <string_view>
+
 #include "app/app_ids.h"
 #include "calibration/run_progress.h"
 #include "monitor/monitor_commands.h"
@@ -26,6 +28,28 @@ constexpr Millis kAutoCalibrationWait = 3000;
 
 enum Step : std::uint32_t { kCheckSource = 0, kCheckSignal, kDrawPattern, kStartCalibration };
 
+// OperationStep: bits 0–7 the step, bits 8–15 the input-source queries left unanswered so far.
+constexpr std::uint32_t kStepMask = 0xFF;
+constexpr std::uint32_t kUnansweredShift = 8;
+// A monitor that has not told its input source after this many queries never will.
+constexpr std::uint32_t kMostUnansweredQueries = 3;
+
+std::uint32_t stepOf(std::uint32_t word) {
+  return word & kStepMask;
+}
+std::uint32_t unansweredQueriesOf(std::uint32_t word) {
+  return word >> kUnansweredShift;
+}
+
+// Ends the run with `message`, the controls unlocked.
+Millis fail(CalibrationContext& c, std::string_view message) {
+  c.OperationCode = kIdle;
+  c.OperationStep = 0;
+  c.host.SetControlsEnabled(true, 0);
+  c.log(message);
+  return kNextStep;
+}
+
 std::optional<std::uint8_t> ask(CalibrationContext& c, MonitorCommand query) {
   QueryMonitor(c.monitor, query);
   c.loop.sleep(kReplyWait);
@@ -36,6 +60,12 @@ std::optional<std::uint8_t> ask(CalibrationContext& c, MonitorCommand query) {
 Millis checkSource(CalibrationContext& c) {
   c.log("Check input source");
   const auto source = ask(c, MonitorCommand::GetInputSource);
+  if (!source) {
+    const std::uint32_t unanswered = unansweredQueriesOf(c.OperationStep) + 1;
+    if (unanswered >= kMostUnansweredQueries)
+      return fail(c, "Fail: the monitor does not report its input source.");
+    c.OperationStep = kCheckSource | unanswered << kUnansweredShift;
+  }
   const bool ypbpr = c.OperationCode == kCalibrateAdcYpbpr;
   const std::uint8_t wanted = ypbpr ? kYpbprSource : kRgbSource;
   if (source == wanted) {
@@ -53,11 +83,7 @@ Millis checkSignal(CalibrationContext& c) {
     c.OperationStep = kDrawPattern;
     return kNextStep;
   }
-  c.OperationCode = kIdle;
-  c.OperationStep = 0;
-  c.host.SetControlsEnabled(true, 0);
-  c.log("Fail: No input Signal!!");
-  return kNextStep;
+  return fail(c, "Fail: No input Signal!!");
 }
 
 Millis drawPattern(CalibrationContext& c) {
@@ -85,7 +111,7 @@ Millis finish(CalibrationContext& c) {
 
 void StepAdc(CalibrationContext& context) {
   Millis next = 0;
-  switch (context.OperationStep) {
+  switch (stepOf(context.OperationStep)) {
     case kCheckSource:
       next = checkSource(context);
       break;
@@ -103,7 +129,8 @@ void StepAdc(CalibrationContext& context) {
       break;
   }
   context.setTimer(kRequestTimer, next);
-  ShowRunProgress(context.page, static_cast<int>(context.OperationStep), context.ProgressTotal);
+  ShowRunProgress(context.page, static_cast<int>(stepOf(context.OperationStep)),
+                  context.ProgressTotal);
   if (context.OperationCode == kIdle) context.OperationStep = 0;
 }
 
