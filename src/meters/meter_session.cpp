@@ -142,7 +142,8 @@ CollectOutcome MeterSession::CollectReading(const MeterSettings& settings, Cycle
     }
     default:
       caReply = ReadCaReply(ctx_.meterLink, ctx_.log);
-      outcome.meterOk = caReply.bytesRead;
+      // Line noise or a refusal is no sign of a meter that measures.
+      outcome.meterOk = caReply.reading ? 1 : 0;
       // A meter that was not asked has nothing to say and still counts as alive.
       if (caReply.bytesRead == 0 && !mode.continuously && state.meterPresent) outcome.meterOk = 1;
   }
