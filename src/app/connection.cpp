@@ -64,6 +64,7 @@ void CTintraDlg::connect() {
   meters_->SendConnectionSequence(settings);
   identifyStep_.reset();
   monitorVersion.clear();  // until this monitor answers
+  lamps_.watchAfresh();
   if (monitorSerial_.open) {
     identifyStep_ = 0;
     setTimer(kIdentifyTimer, kFirstTickDelay);

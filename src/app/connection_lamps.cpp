@@ -15,10 +15,25 @@ bool ConnectionLamps::Lamp::tick(int ok, bool force) {
   return changed;
 }
 
+bool ConnectionLamps::Lamp::newlySilent(bool force) {
+  if (lit) silenceTold = false;
+  if (force) silenceTold = true;
+  if (lit || silenceTold || misses <= kMissesToDarken) return false;
+  silenceTold = true;
+  return true;
+}
+
 ConnectionLamps::Changes ConnectionLamps::update(int monitorOk, int meterOk, bool force) {
   const bool monitorChanged = monitor_.tick(monitorOk, force);
   const bool meterChanged = meter_.tick(meterOk, force);
-  return {monitorChanged, meterChanged};
+  return {monitorChanged, meterChanged, monitor_.newlySilent(force), meter_.newlySilent(force)};
+}
+
+void ConnectionLamps::watchAfresh() {
+  for (Lamp* lamp : {&monitor_, &meter_}) {
+    lamp->silenceTold = false;
+    lamp->misses = 1;  // counted from Connect on
+  }
 }
 
 }  // namespace tintra

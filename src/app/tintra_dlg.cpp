@@ -218,10 +218,9 @@ void CTintraDlg::UpdateLamps(int monitorOk, int meterOk, bool force) {
   };
   if (changes.monitor) show(kMonitorLamp, lamps_.monitorLit());
   if (changes.meter) show(kMeterLamp, lamps_.meterLit());
-  // A lamp that goes dark by itself (not at Disconnect) says so once in the log.
-  if (force) return;
-  if (changes.monitor && !lamps_.monitorLit()) log_.LogLine(kLogSystem, kMonitorSilentText);
-  if (changes.meter && !lamps_.meterLit()) log_.LogLine(kLogSystem, kMeterSilentText);
+  // A device that falls silent, or never answers after Connect, is told once in the log.
+  if (changes.monitorSilent) log_.LogLine(kLogSystem, kMonitorSilentText);
+  if (changes.meterSilent) log_.LogLine(kLogSystem, kMeterSilentText);
 }
 
 void CTintraDlg::ShowSelectedPage() {
