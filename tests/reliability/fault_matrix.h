@@ -76,7 +76,6 @@ class FaultBench : public SimulatedWindow {
   // Ticks or unticks a box as the operator would.
   static void setBox(Button& box, bool ticked);
   bool logs(const std::string& text) const { return logText().find(text) != std::string::npos; }
-  bool savePromptShown() { return window->savePrompt() && window->savePrompt()->isShown(); }
   bool connected() { return mainButton(main_window::kConnect).caption() == "Disconnect"; }
 
   Millis startedAt = 0;

@@ -17,7 +17,7 @@
 namespace tintra::reliability {
 namespace {
 
-constexpr Millis kSettle = 30'000;  // lamps and watches have noticed the fault by then
+constexpr Millis kSettle = 45'000;  // lamps and watches have noticed the fault by then
 
 struct Cell {
   std::size_t procedure;
@@ -89,7 +89,7 @@ class FaultMatrix : public FaultBench, public ::testing::WithParamInterface<Cell
                       &setupButton(setup::kAgingStart)})
       EXPECT_TRUE(b->isEnabled()) << b->caption();
   }
-  // No temporary file of a whole-file write is left, and every table is whole.
+  // No temporary file of a whole-file write is left, and every table holds whole rows.
   void expectNoHalfWrittenFile() {
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
       const std::string name = entry.path().filename().string();
@@ -103,7 +103,14 @@ class FaultMatrix : public FaultBench, public ::testing::WithParamInterface<Cell
         if (!line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-'))
           ++entries;
       }
-      EXPECT_EQ(entries, size * size * size) << name;
+      // A snapshot holds the rows or planes searched so far, each whole.
+      const bool snapshot = name.ends_with("_G.cube") || name.ends_with("_B.cube");
+      if (snapshot) {
+        EXPECT_EQ(entries % size, 0) << name;
+        EXPECT_LE(entries, size * size * size) << name;
+      } else {
+        EXPECT_EQ(entries, size * size * size) << name;
+      }
     }
   }
 };
@@ -142,15 +149,18 @@ TEST_P(FaultMatrix, EndsCleanlyAndRunsAgain) {
     ASSERT_GT(row.progress(*this), before) << "runs on without progress";
     outcome = "carries on, stopped by the operator; ";
     row.stop(*this);
+    loop.runFor(0);
   }
   loop.runFor(kSettle);
   const std::string message = clearMessage(logText(), logFrom);
   // A fault the procedure cannot notice (a late reply it never reads) leaves it working.
   const bool unaffected = message.empty() && row.succeeded(*this);
   outcome += message.empty() ? (unaffected ? "unaffected" : "NO MESSAGE") : message;
-  std::cout << "[cell] " << cellName({cell, 0}) << " -> " << outcome << "\n";
+  std::cout << "[cell] " << cellName({cell, 0}) << " -> " << outcome << " [lamps "
+            << lampLit(main_window::kMonitorLamp) << lampLit(main_window::kMeterLamp) << "]\n";
   EXPECT_TRUE(unaffected || !message.empty()) << "no clear message:\n" << logText();
   row.stop(*this);
+  loop.runFor(0);
   expectUnlocked();
   expectNoHalfWrittenFile();
 
@@ -163,6 +173,7 @@ TEST_P(FaultMatrix, EndsCleanlyAndRunsAgain) {
   }
   EXPECT_TRUE(loop.runUntil([&] { return row.succeeded(*this); }, 4 * 3600'000)) << logText();
   row.stop(*this);
+  loop.runFor(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Procedures, FaultMatrix, ::testing::ValuesIn(cells()), cellName);

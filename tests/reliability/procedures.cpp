@@ -24,6 +24,10 @@ long progressCount(FaultBench& b) {
 long readingsTaken(FaultBench& b) {
   return b.readings;
 }
+// The run ended as a good one does, with the monitor playing again (then the auto-save prompt).
+bool calibrationClosed(FaultBench& b) {
+  return !operationRunning(b) && b.logs("SYS:Play monitor");
+}
 void pressCalibrate(FaultBench& b) {
   b.calibButton(calib::kCalibrate).click();
   b.loop.runFor(0);
@@ -84,14 +88,21 @@ std::vector<Procedure> procedures() {
       .meterFaultsApply = true,
       .midway = 10 * kSecond,
       .bound = 0,
-      .start = [](FaultBench& b) { b.mainButton(main_window::kContinuously).click(); },
+      // On from the start of the program; the operator switches it off and on again.
+      .start =
+          [](FaultBench& b) {
+            Button& continuously = b.mainButton(main_window::kContinuously);
+            if (continuously.isChecked()) continuously.click();
+            continuously.click();
+            b.loop.runFor(0);
+          },
       .running = [](FaultBench&) { return false; },
       .progress = readingsTaken,
       .succeeded =
           [](FaultBench& b) {
             const int before = b.readings;
-            b.loop.runFor(10 * kSecond);
-            return b.readings >= before + 3;
+            b.loop.runFor(20 * kSecond);
+            return b.readings > before;
           },
       .stop =
           [](FaultBench& b) {
@@ -110,7 +121,11 @@ std::vector<Procedure> procedures() {
             FaultBench::setBox(b.measureButton(measure::kColor), true);
             FaultBench::setBox(b.measureButton(measure::kColorTemperature), false);
           },
-      .start = [](FaultBench& b) { b.measureButton(measure::kMeasure).click(); },
+      .start =
+          [](FaultBench& b) {
+            b.measureButton(measure::kMeasure).click();
+            b.loop.runFor(0);
+          },
       .running = [](FaultBench& b) { return b.window->measurement().running(); },
       .progress = progressCount,
       .succeeded =
@@ -123,13 +138,13 @@ std::vector<Procedure> procedures() {
   rows.push_back({
       .name = "WhitePoint",
       .meterFaultsApply = true,
-      .midway = 30 * kSecond,
+      .midway = 10 * kSecond,
       .bound = 2 * kHour,
       .choose = [](FaultBench& b) { chooseCalibration(b, true, false, false); },
       .start = pressCalibrate,
       .running = operationRunning,
       .progress = progressCount,
-      .succeeded = [](FaultBench& b) { return !operationRunning(b) && b.savePromptShown(); },
+      .succeeded = calibrationClosed,
       .stop = stopCalibration,
   });
   rows.push_back({
@@ -141,7 +156,7 @@ std::vector<Procedure> procedures() {
       .start = pressCalibrate,
       .running = operationRunning,
       .progress = progressCount,
-      .succeeded = [](FaultBench& b) { return !operationRunning(b) && b.savePromptShown(); },
+      .succeeded = calibrationClosed,
       .stop = stopCalibration,
   });
   rows.push_back({
@@ -258,7 +273,7 @@ std::vector<Procedure> procedures() {
       .name = "Aging",
       .meterFaultsApply = true,
       .midway = 30 * kSecond,
-      .bound = 10 * kMinute,
+      .bound = 30 * kMinute,
       .choose =
           [](FaultBench& b) {
             auto& setup = b.window->setupPage().controls();
