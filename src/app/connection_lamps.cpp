@@ -1,5 +1,7 @@
 #include "app/connection_lamps.h"
 
+#include <initializer_list>
+
 namespace tintra {
 
 bool ConnectionLamps::Lamp::tick(int ok, bool force) {

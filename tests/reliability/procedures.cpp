@@ -136,6 +136,38 @@ std::vector<Procedure> procedures() {
           },
   });
   rows.push_back({
+      .name = "Verification",
+      .meterFaultsApply = true,
+      .midway = 60 * kSecond,
+      .bound = 2 * kHour,
+      // The colour space to verify is chosen on the Calibration page, with "Color Space" ticked.
+      .choose =
+          [](FaultBench& b) {
+            FaultBench::setBox(b.calibButton(calib::kColorSpace), true);
+            b.loop.runFor(0);
+            b.window->calibrationPage()
+                .controls()
+                .get<ComboBox>(calib::kColorSpaceChoice)
+                .selectText("BT.709");
+          },
+      .start =
+          [](FaultBench& b) {
+            b.prompts.messageAnswers.push_back(MessageAnswer::No);  // on the monitor, no table
+            b.measureButton(measure::kVerifyButton).click();
+            b.loop.runFor(0);
+          },
+      .running = [](FaultBench& b) { return b.window->verification().running(); },
+      .progress = [](FaultBench& b) -> long {
+        return static_cast<long>(b.window->verification().results().size());
+      },
+      .succeeded =
+          [](FaultBench& b) { return b.window->verification().lastEnd() == RunEnd::Completed; },
+      .stop =
+          [](FaultBench& b) {
+            if (b.window->verification().running()) b.measureButton(measure::kVerifyButton).click();
+          },
+  });
+  rows.push_back({
       .name = "WhitePoint",
       .meterFaultsApply = true,
       .midway = 10 * kSecond,
