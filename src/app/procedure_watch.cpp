@@ -1,17 +1,12 @@
 // The watch over the calibrations and the aging run: one whose monitor or meter falls silent
 // ends with a message rather than waiting for a reply that never comes.
+#include "app/procedure_watch.h"
+
 #include "app/tintra_dlg.h"
 
 namespace tintra {
 
 namespace {
-
-constexpr const char* kCalibrationMonitorSilent =
-    "Calibration stopped: the monitor does not answer.";
-constexpr const char* kCalibrationMeterSilent =
-    "Calibration stopped: the colorimeter does not answer.";
-constexpr const char* kAgingMonitorSilent = "Aging stopped: the monitor does not answer.";
-constexpr const char* kAgingMeterSilent = "Aging stopped: the colorimeter does not answer.";
 
 // The calibrations and monitor procedures, and the aging run; the uniformity run keeps its own.
 bool watched(int code) {

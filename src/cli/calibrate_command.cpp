@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "app/app_ids.h"
+#include "app/procedure_watch.h"
 #include "calibration/color_space_calibration.h"
 #include "calibration/quick_lut/quick_lut_calibration.h"
 #include "cli/bench_session.h"
@@ -216,13 +218,20 @@ class CalibrateRun {
     };
     watchProgress();
     const Millis started = s_.loop.now();
+    const std::size_t logFrom = s_.window.log().text().size();
     button(kCalibrate).click();
     s_.loop.runFor(0);
     if (s_.window.OperationCode == kIdle) {
       err_ << "tintra-cli calibrate: the run did not start: " << LastSystemLine(s_.window) << '\n';
       return 1;
     }
-    const std::optional<std::string> fault = runToEnd(lastReading);
+    std::optional<std::string> fault = runToEnd(lastReading);
+    // The window ends a run whose devices fall silent by itself, with a line in the log.
+    const std::string_view logged = std::string_view(s_.window.log().text()).substr(logFrom);
+    if (!fault && logged.find(kCalibrationMonitorSilent) != logged.npos)
+      fault = "the monitor stopped answering";
+    if (!fault && logged.find(kCalibrationMeterSilent) != logged.npos)
+      fault = "the meter stopped answering";
     runDuration_ = s_.loop.now() - started;
     progress_.end();
     if (const ReadingJournal* journal = s_.window.journal())

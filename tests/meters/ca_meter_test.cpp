@@ -115,7 +115,7 @@ TEST_F(CaMeterTest, ReadingWithSensorDeviation) {
   const CollectOutcome outcome = bench.session.CollectReading(settings, {.continuously = true});
 
   EXPECT_EQ(outcome.status, Collected::Taken);
-  EXPECT_EQ(outcome.meterOk, 25);
+  EXPECT_EQ(outcome.meterOk, 1) << "a measurement: a sign of life";
   const MeterState& s = bench.session.state;
   EXPECT_NEAR(s.rawX, 0.3137, 1e-12);
   EXPECT_NEAR(s.rawY, 0.3285, 1e-12);

@@ -270,7 +270,7 @@ class SimulatedSpyderTest : public ::testing::Test {
   MeterSettings settings;
 };
 
-TEST_F(SimulatedSpyderTest, ReadsTheLightAndRepeatsItThroughFailures) {
+TEST_F(SimulatedSpyderTest, ReadsTheLightAndGivesNoReadingWhenItFails) {
   settings.calFileSelection = 2;
   bench.session.OpenMeter(settings);
   ASSERT_TRUE(bench.session.state.meterPresent);
@@ -285,9 +285,9 @@ TEST_F(SimulatedSpyderTest, ReadsTheLightAndRepeatsItThroughFailures) {
   const ColorReading before = bench.session.state.reading;
   for (const MeterFault fault : {MeterFault::ErrorReply, MeterFault::Silence}) {
     spyder.setFault(fault, 1);
-    ASSERT_EQ(measureOnce(bench, settings, kContinuously).status, Collected::Taken);
+    ASSERT_EQ(measureOnce(bench, settings, kContinuously).status, Collected::Rejected);
     EXPECT_EQ(bench.log.lines.back(), "SYS:Comunication error, please reconnect Spyder4.");
-    EXPECT_EQ(bench.session.state.reading.x, before.x) << sim::nameOf(fault);
+    EXPECT_EQ(bench.session.state.reading.x, before.x) << "still shown; " << sim::nameOf(fault);
   }
   bench.session.CloseMeter(settings);
   EXPECT_FALSE(spyder.state().started);
