@@ -66,6 +66,22 @@ void loadCalibrationData(FaultBench& b) {
   data.GammaTableLoaded[0] = 1;
 }
 
+// A calibration of the white point or the gamma, started by "Calibrate".
+Procedure calibrationRow(const char* name, Millis midway, bool white, bool gamma) {
+  return {
+      .name = name,
+      .meterFaultsApply = true,
+      .midway = midway,
+      .bound = 2 * kHour,
+      .choose = [white, gamma](FaultBench& b) { chooseCalibration(b, white, gamma, false); },
+      .start = pressCalibrate,
+      .running = operationRunning,
+      .progress = progressCount,
+      .succeeded = calibrationClosed,
+      .stop = stopCalibration,
+  };
+}
+
 std::vector<Procedure> procedures() {
   std::vector<Procedure> rows;
   rows.push_back({
@@ -167,30 +183,8 @@ std::vector<Procedure> procedures() {
             if (b.window->verification().running()) b.measureButton(measure::kVerifyButton).click();
           },
   });
-  rows.push_back({
-      .name = "WhitePoint",
-      .meterFaultsApply = true,
-      .midway = 10 * kSecond,
-      .bound = 2 * kHour,
-      .choose = [](FaultBench& b) { chooseCalibration(b, true, false, false); },
-      .start = pressCalibrate,
-      .running = operationRunning,
-      .progress = progressCount,
-      .succeeded = calibrationClosed,
-      .stop = stopCalibration,
-  });
-  rows.push_back({
-      .name = "Gamma",
-      .meterFaultsApply = true,
-      .midway = 20 * kSecond,
-      .bound = 2 * kHour,
-      .choose = [](FaultBench& b) { chooseCalibration(b, false, true, false); },
-      .start = pressCalibrate,
-      .running = operationRunning,
-      .progress = progressCount,
-      .succeeded = calibrationClosed,
-      .stop = stopCalibration,
-  });
+  rows.push_back(calibrationRow("WhitePoint", 10 * kSecond, true, false));
+  rows.push_back(calibrationRow("Gamma", 20 * kSecond, false, true));
   rows.push_back({
       .name = "ColorSpace",
       .meterFaultsApply = true,
