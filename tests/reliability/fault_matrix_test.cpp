@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "fault_matrix.h"
 #include "measurement/measure_ids.h"
@@ -27,7 +28,7 @@ struct Cell {
 };
 
 constexpr const char* kMonitorFaults[] = {"silence", "garbage",  "truncated", "late",
-                                          "error",   "nosignal", "vanish"};
+                                          "error",   "nosignal", "vanish",    "drop-writes"};
 constexpr const char* kMeterFaults[] = {"silence", "garbage", "truncated",
                                         "late",    "error",   "vanish"};
 
@@ -50,9 +51,11 @@ std::vector<Cell> cells() {
 std::string cellName(const ::testing::TestParamInfo<Cell>& info) {
   const Cell& c = info.param;
   std::string meter(MeterTypeName(c.meter));
+  std::string kind(c.fault.kind);
   std::erase(meter, '-');
+  std::erase(kind, '-');
   return std::string(Procedures()[c.procedure].name) + "_" +
-         (c.fault.device == Device::Monitor ? "monitor_" : "meter" + meter + "_") + c.fault.kind +
+         (c.fault.device == Device::Monitor ? "monitor_" : "meter" + meter + "_") + kind +
          (c.when == When::AtStart ? "_atStart" : "_midway");
 }
 
@@ -65,14 +68,21 @@ constexpr const char* kClearWords[] = {
     "Could not",       "reconnect",
 };
 
-// The first line logged from `from` on that says what went wrong, or nothing.
+// The first line logged from `from` on that says what went wrong, and the last one when it is
+// another (how the procedure ended); nothing when no line says so.
 std::string clearMessage(const std::string& log, std::size_t from) {
+  std::vector<std::string> said;
   std::istringstream in(log.substr(std::min(from, log.size())));
   for (std::string line; std::getline(in, line);) {
-    for (const char* words : kClearWords)
-      if (line.find(words) != std::string::npos) return line;
+    for (const char* words : kClearWords) {
+      if (line.find(words) == std::string::npos) continue;
+      said.push_back(line);
+      break;
+    }
   }
-  return {};
+  if (said.empty()) return {};
+  return said.size() == 1 || said.front() == said.back() ? said.front()
+                                                         : said.front() + " => " + said.back();
 }
 
 class FaultMatrix : public FaultBench, public ::testing::WithParamInterface<Cell> {
