@@ -61,11 +61,22 @@ std::string cellName(const ::testing::TestParamInfo<Cell>& info) {
 
 // Words of the lines that tell the operator what went wrong or how a run ended.
 constexpr const char* kClearWords[] = {
-    "does not answer", "no complete reply", "cannot be read",
-    "not a K-10",      "No input Signal",   "Fail",
-    "failed",          "stopped",           "Cannot open",
-    "no usable reply", "no result",         "no light",
-    "Could not",       "reconnect",
+    "does not answer",
+    "did not answer",
+    "no complete reply",
+    "cannot be read",
+    "not a K-10",
+    "No input Signal",
+    "Fail",
+    "failed",
+    "stopped",
+    "Cannot open",
+    "no usable reply",
+    "no result",
+    "no light",
+    "Could not",
+    "reconnect",
+    "Read-back of",
 };
 
 // The first line logged from `from` on that says what went wrong, and the last one when it is
