@@ -194,12 +194,33 @@ std::vector<Procedure> procedures() {
       .choose =
           [](FaultBench& b) {
             chooseCalibration(b, false, false, true);
+            FaultBench::setBox(b.calibButton(calib::kQuickLut), false);
             std::filesystem::remove(b.dir / "BT709_G.cube");  // so that a new run must write it
           },
       .start = pressCalibrate,
       .running = operationRunning,
       .progress = progressCount,
       .succeeded = [](FaultBench& b) { return std::filesystem::exists(b.dir / "BT709_G.cube"); },
+      .stop = stopCalibration,
+  });
+  rows.push_back({
+      .name = "QuickLut",
+      .meterFaultsApply = true,
+      .midway = 5 * kMinute,
+      .bound = 2 * kHour,
+      .choose =
+          [](FaultBench& b) {
+            chooseCalibration(b, false, false, true);
+            FaultBench::setBox(b.calibButton(calib::kQuickLut), true);
+            std::filesystem::remove(b.dir / "BT709.cube");  // so that a new run must write it
+          },
+      .start = pressCalibrate,
+      .running = operationRunning,
+      .progress = progressCount,
+      .succeeded =
+          [](FaultBench& b) {
+            return !operationRunning(b) && std::filesystem::exists(b.dir / "BT709.cube");
+          },
       .stop = stopCalibration,
   });
   rows.push_back({
