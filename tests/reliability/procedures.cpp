@@ -152,6 +152,34 @@ std::vector<Procedure> procedures() {
           },
   });
   rows.push_back({
+      .name = "Uniformity",
+      .meterFaultsApply = true,
+      .midway = 30 * kSecond,
+      .bound = 30 * kMinute,
+      // The simulated probe follows the marker, so no one is asked to move it.
+      .choose = [](FaultBench& b) { b.window->uniformity().settings.askOperator = false; },
+      // "Position" moves the probe away from the centre, then "Measure" starts the run.
+      .start =
+          [](FaultBench& b) {
+            if (b.window->probePosition == 0) b.measureButton(measure::kPosition).click();
+            b.loop.runFor(0);
+            b.measureButton(measure::kMeasure).click();
+            b.loop.runFor(0);
+          },
+      .running = [](FaultBench& b) { return b.window->uniformity().running(); },
+      .progress = [](FaultBench& b) -> long {
+        return static_cast<long>(b.window->uniformity().readings().size());
+      },
+      .succeeded =
+          [](FaultBench& b) {
+            return b.window->uniformity().lastEnd() == UniformityEnd::Completed;
+          },
+      .stop =
+          [](FaultBench& b) {
+            if (b.window->uniformity().running()) b.measureButton(measure::kMeasure).click();
+          },
+  });
+  rows.push_back({
       .name = "Verification",
       .meterFaultsApply = true,
       .midway = 60 * kSecond,
