@@ -360,23 +360,18 @@ class CalibrateRun {
     }
     JsonWriter json(out_);
     json.beginObject();
-    json.key("completed");
-    json.boolean(completed);
+    json.booleanField("completed", completed);
     json.key("tables");
     json.beginArray();
     for (const auto& [space, file] : tables) {
       json.beginObject();
-      json.key("colorSpace");
-      json.string(space);
-      json.key("file");
-      json.string(file);
+      json.stringField("colorSpace", space);
+      json.stringField("file", file);
       json.endObject();
     }
     json.endArray();
-    json.key("readings");
-    json.number(runReadings_);
-    json.key("seconds");
-    json.number(static_cast<double>(runDuration_) / 1000.0);
+    json.numberField("readings", runReadings_);
+    json.numberField("seconds", static_cast<double>(runDuration_) / 1000.0);
     json.endObject();
     out_ << '\n';
   }
@@ -427,37 +422,27 @@ class CalibrateRun {
   void writeJson(bool completed) {
     JsonWriter json(out_);
     json.beginObject();
-    json.key("completed");
-    json.boolean(completed);
+    json.booleanField("completed", completed);
     json.key("white");
     json.beginArray();
     for (const AcceptedWhite& a : accepted_) {
       json.beginObject();
-      json.key("colorSpace");
-      json.string(spaceName(a.colorSpace));
-      json.key("row");
-      json.string(rowName(a.row));
+      json.stringField("colorSpace", spaceName(a.colorSpace));
+      json.stringField("row", rowName(a.row));
       json.key("gains");
       json.beginArray();
       for (int gain : {a.gains.red, a.gains.green, a.gains.blue}) json.number(gain);
       json.endArray();
-      json.key("T");
-      json.number(a.reading.cct);
-      json.key("Lv");
-      json.number(a.reading.lv);
-      json.key("deltaUStar");
-      json.number(a.reading.deltaUStar);
-      json.key("deltaVStar");
-      json.number(a.reading.deltaVStar);
-      json.key("temperatureMiss");
-      json.number(a.temperatureMiss);
-      json.key("iterations");
-      json.number(a.iterations);
+      json.numberField("T", a.reading.cct);
+      json.numberField("Lv", a.reading.lv);
+      json.numberField("deltaUStar", a.reading.deltaUStar);
+      json.numberField("deltaVStar", a.reading.deltaVStar);
+      json.numberField("temperatureMiss", a.temperatureMiss);
+      json.numberField("iterations", a.iterations);
       json.endObject();
     }
     json.endArray();
-    json.key("gamma");
-    json.number(gammaRan() ? std::optional(s_.window.MeasuredGamma) : std::nullopt);
+    json.numberField("gamma", gammaRan() ? std::optional(s_.window.MeasuredGamma) : std::nullopt);
     json.endObject();
     out_ << '\n';
   }

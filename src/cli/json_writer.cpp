@@ -85,4 +85,19 @@ void JsonWriter::null() {
   out_ << "null";
 }
 
+void JsonWriter::stringField(std::string_view name, std::string_view text) {
+  key(name);
+  string(text);
+}
+
+void JsonWriter::numberField(std::string_view name, std::optional<double> value) {
+  key(name);
+  number(value);
+}
+
+void JsonWriter::booleanField(std::string_view name, bool value) {
+  key(name);
+  boolean(value);
+}
+
 }  // namespace tintra::cli

@@ -23,6 +23,10 @@ class JsonWriter {
   void number(std::optional<double> value);
   void boolean(bool value);
   void null();
+  // A member of the open object: its name, then its value.
+  void stringField(std::string_view name, std::string_view text);
+  void numberField(std::string_view name, std::optional<double> value);
+  void booleanField(std::string_view name, bool value);
 
  private:
   void beforeValue();

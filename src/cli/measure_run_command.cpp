@@ -268,8 +268,7 @@ class MeasureRun {
     JsonWriter json(out_);
     const auto end = s_.window.measurement().lastEnd();
     json.beginObject();
-    json.key("completed");
-    json.boolean(end == RunEnd::Completed);
+    json.booleanField("completed", end == RunEnd::Completed);
     json.key("stoppedBy");
     if (end == RunEnd::MonitorSilent) {
       json.string("monitor");
@@ -279,25 +278,21 @@ class MeasureRun {
       json.null();
     }
     const std::string& measured = page().controls().get<Edit>(kMeasuredGamma).text();
-    json.key("measuredGamma");
-    json.number(measured.empty() ? std::nullopt : std::optional(std::stod(measured)));
+    json.numberField("measuredGamma",
+                     measured.empty() ? std::nullopt : std::optional(std::stod(measured)));
     json.key("colorSpaces");
     json.beginArray();
     for (int space : runSpaces()) {
       const ListView& list = showSpace(space);
       json.beginObject();
-      json.key("name");
-      json.string(spaceName(space));
-      json.key("fittedGamma");
-      json.number(fittedGamma(space));
+      json.stringField("name", spaceName(space));
+      json.numberField("fittedGamma", fittedGamma(space));
       json.key("results");
       json.beginArray();
       for (int row = 0; row < list.rowCount(); ++row) {
         json.beginObject();
-        json.key("index");
-        json.string(list.itemText(row, 0));
-        json.key("data");
-        json.string(list.itemText(row, 1));
+        json.stringField("index", list.itemText(row, 0));
+        json.stringField("data", list.itemText(row, 1));
         json.endObject();
       }
       json.endArray();
@@ -314,29 +309,23 @@ class MeasureRun {
 
   static void writeReading(JsonWriter& json, const PassReading& r) {
     json.beginObject();
-    json.key("pass");
-    json.string(passName(r.operationCode));
-    json.key("colorSpace");
-    json.string(spaceName(r.colorSpace));
-    json.key("step");
-    json.number(r.step);
+    json.stringField("pass", passName(r.operationCode));
+    json.stringField("colorSpace", spaceName(r.colorSpace));
+    json.numberField("step", r.step);
     json.key("row");
     if (const char* label = slotLabel(r.slot)) {
       json.string(label);
     } else {
       json.null();
     }
-    json.key("level");
-    json.number(r.level >= 0 ? std::optional<double>(r.level) : std::nullopt);
+    json.numberField("level", r.level >= 0 ? std::optional<double>(r.level) : std::nullopt);
     const ColorReading& c = r.reading;
     for (const auto& [name, value] :
          {std::pair{"x", c.x}, std::pair{"y", c.y}, std::pair{"u'", c.uPrime},
           std::pair{"v'", c.vPrime}, std::pair{"Lv", c.lv}, std::pair{"Δuv", c.deltaUv}}) {
-      json.key(name);
-      json.number(value);
+      json.numberField(name, value);
     }
-    json.key("T");
-    json.number(c.cct);
+    json.numberField("T", c.cct);
     json.endObject();
   }
 

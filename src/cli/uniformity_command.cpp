@@ -230,52 +230,38 @@ class Uniformity {
   void writeJson(const UniformityResult& result, UniformityEnd end) {
     JsonWriter json(out_);
     json.beginObject();
-    json.key("completed");
-    json.boolean(end == UniformityEnd::Completed);
-    json.key("end");
-    json.string(endName(end));
-    json.key("pass");
-    json.boolean(result.pass());
-    json.key("measuredPositions");
-    json.number(result.measuredPositions);
+    json.booleanField("completed", end == UniformityEnd::Completed);
+    json.stringField("end", endName(end));
+    json.booleanField("pass", result.pass());
+    json.numberField("measuredPositions", result.measuredPositions);
     json.key("levels");
     json.beginArray();
     for (const int level : result.levels) json.number(level);
     json.endArray();
     json.key("tolerances");
     json.beginObject();
-    json.key("maxDeltaE2000");
-    json.number(result.tolerances.maxDeltaE2000);
-    json.key("recommendedDeltaE2000");
-    json.number(result.tolerances.recommendedDeltaE2000);
-    json.key("maxLuminanceDeviation");
-    json.number(result.tolerances.maxLuminanceDeviation);
+    json.numberField("maxDeltaE2000", result.tolerances.maxDeltaE2000);
+    json.numberField("recommendedDeltaE2000", result.tolerances.recommendedDeltaE2000);
+    json.numberField("maxLuminanceDeviation", result.tolerances.maxLuminanceDeviation);
     json.endObject();
     json.key("positions");
     json.beginArray();
     for (const PositionResult& p : result.positions) {
       json.beginObject();
-      json.key("position");
-      json.number(p.position);
-      json.key("name");
-      json.string(positionName(p.position));
-      json.key("level");
-      json.number(p.levelPercent);
+      json.numberField("position", p.position);
+      json.stringField("name", positionName(p.position));
+      json.numberField("level", p.levelPercent);
       for (const auto& [name, value] :
            {std::pair{"Lv", p.luminance}, std::pair{"luminanceDeviation", p.luminanceDeviation},
             std::pair{"Δu'v'", p.deltaUv}, std::pair{"ΔE00", p.deltaE2000}}) {
-        json.key(name);
-        json.number(value);
+        json.numberField(name, value);
       }
-      json.key("pass");
-      json.boolean(p.pass);
-      json.key("recommended");
-      json.boolean(p.recommended);
+      json.booleanField("pass", p.pass);
+      json.booleanField("recommended", p.recommended);
       json.endObject();
     }
     json.endArray();
-    json.key("note");
-    json.string(uniformity::kGridNote);
+    json.stringField("note", uniformity::kGridNote);
     json.endObject();
     out_ << '\n';
   }

@@ -174,29 +174,22 @@ class Verify {
     const VerificationRequest& request = options_.request;
     JsonWriter json(out_);
     json.beginObject();
-    json.key("colorSpace");
-    json.string(spaceName());
-    json.key("mode");
-    json.string(request.lut ? "lut" : "monitor");
+    json.stringField("colorSpace", spaceName());
+    json.stringField("mode", request.lut ? "lut" : "monitor");
     json.key("lut");
     if (request.lut) {
       json.string(request.lutName);
     } else {
       json.null();
     }
-    json.key("targetLuminance");
-    json.number(request.targetLuminance);
+    json.numberField("targetLuminance", request.targetLuminance);
     json.key("limits");
     json.beginObject();
-    json.key("meanDeltaE");
-    json.number(request.limits.meanDeltaE);
-    json.key("maxDeltaE");
-    json.number(request.limits.maxDeltaE);
-    json.key("meanGreyBalance");
-    json.number(request.limits.meanGreyBalance);
+    json.numberField("meanDeltaE", request.limits.meanDeltaE);
+    json.numberField("maxDeltaE", request.limits.maxDeltaE);
+    json.numberField("meanGreyBalance", request.limits.meanGreyBalance);
     json.endObject();
-    json.key("completed");
-    json.boolean(completed);
+    json.booleanField("completed", completed);
     const auto& results = completed ? run.outcome()->results : run.results();
     json.key("patches");
     json.beginArray();
@@ -209,13 +202,10 @@ class Verify {
       for (const auto& [name, value] :
            {std::pair{"meanDeltaE", s.meanDeltaE}, std::pair{"p95DeltaE", s.p95DeltaE},
             std::pair{"maxDeltaE", s.maxDeltaE}, std::pair{"meanGreyBalance", s.meanGreyBalance}}) {
-        json.key(name);
-        json.number(value);
+        json.numberField(name, value);
       }
-      json.key("worst");
-      json.string(results[s.worst].patch.name);
-      json.key("pass");
-      json.boolean(s.pass);
+      json.stringField("worst", results[s.worst].patch.name);
+      json.booleanField("pass", s.pass);
       json.endObject();
     } else {
       json.null();
@@ -226,8 +216,7 @@ class Verify {
 
   static void writePatch(JsonWriter& json, const PatchResult& r) {
     json.beginObject();
-    json.key("name");
-    json.string(r.patch.name);
+    json.stringField("name", r.patch.name);
     json.key("code");
     writeTriple(json, {r.patch.red, r.patch.green, r.patch.blue});
     json.key("drawn");
@@ -238,23 +227,16 @@ class Verify {
       json.beginObject();
       for (const auto& [axis, value] :
            {std::pair{"X", t.X}, std::pair{"Y", t.Y}, std::pair{"Z", t.Z}}) {
-        json.key(axis);
-        json.number(value);
+        json.numberField(axis, value);
       }
       json.endObject();
     }
-    json.key("x");
-    json.number(r.reading.x);
-    json.key("y");
-    json.number(r.reading.y);
-    json.key("deltaE");
-    json.number(r.deltaE);
-    json.key("greyBalance");
-    json.number(r.greyBalance);
-    json.key("deltaUv");
-    json.number(r.deltaUv);
-    json.key("gamma");
-    json.number(r.gamma);
+    json.numberField("x", r.reading.x);
+    json.numberField("y", r.reading.y);
+    json.numberField("deltaE", r.deltaE);
+    json.numberField("greyBalance", r.greyBalance);
+    json.numberField("deltaUv", r.deltaUv);
+    json.numberField("gamma", r.gamma);
     json.endObject();
   }
 
