@@ -14,6 +14,7 @@
 #include "cli/measure_command.h"
 #include "platform/text_file.h"
 #include "support/cgats_reader.h"
+#include "support/json_document.h"
 #include "support/temp_directory.h"
 #include "support/workbook_dump.h"
 
@@ -32,13 +33,6 @@ Outcome measureRun(std::vector<std::string> args, bool terminal = false) {
   return {status, out.str(), err.str()};
 }
 
-QJsonObject parsed(const std::string& text) {
-  QJsonParseError error;
-  const auto document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
-  EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
-  return document.object();
-}
-
 TEST(MeasureRunCommand, Ti3JournalsEveryReadingOfTheRun) {
   TempDirectory dir;
   const auto file = dir.path() / "run.ti3";
@@ -52,7 +46,7 @@ TEST(MeasureRunCommand, Ti3JournalsEveryReadingOfTheRun) {
   EXPECT_EQ(table->keywords.at("COLOR_REP"), "RGB_XYZ");
   ASSERT_EQ(table->fields.size(), 7u);
   // At least every reading the run kept, each numbered in turn, with the white field bright.
-  const auto readings = parsed(run.out)["readings"].toArray().size();
+  const auto readings = ParsedJsonObject(run.out)["readings"].toArray().size();
   EXPECT_GE(static_cast<qsizetype>(table->rows.size()), readings);
   bool white = false;
   for (std::size_t i = 0; i < table->rows.size(); ++i) {
@@ -73,7 +67,7 @@ TEST(MeasureRunCommand, JsonHoldsResultsPerColorSpaceAndEveryReading) {
   const Outcome run =
       measureRun({"--simulate", "--gamma", "--cct", "--spaces", "native,BT.709", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const QJsonObject json = parsed(run.out);
+  const QJsonObject json = ParsedJsonObject(run.out);
   EXPECT_TRUE(json["completed"].toBool());
   EXPECT_TRUE(json["stoppedBy"].isNull());
   const double measured = json["measuredGamma"].toDouble();
@@ -142,7 +136,7 @@ TEST(MeasureRunCommand, DeviceFaultStopsTheRunWithStatusOne) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(std::string("tintra-cli measure-run: ") + c.message), std::string::npos)
         << run.err;
-    const QJsonObject json = parsed(run.out);
+    const QJsonObject json = ParsedJsonObject(run.out);
     EXPECT_FALSE(json["completed"].toBool());
     EXPECT_EQ(json["stoppedBy"].toString(), c.stoppedBy);
     EXPECT_GT(json["readings"].toArray().size(), 0) << "what was measured before the fault";
@@ -165,7 +159,7 @@ TEST(MeasureRunCommand, GraphDirHoldsTheViewsOfEachColorSpaceWithTheRunsPoints) 
   const QImage chart(QString::fromStdString((dir / "EBU-xy.png").string()));
   ASSERT_EQ(chart.size(), QSize(482, 531));
   int dots = 0;
-  for (const auto& value : parsed(run.out)["readings"].toArray()) {
+  for (const auto& value : ParsedJsonObject(run.out)["readings"].toArray()) {
     const QJsonObject reading = value.toObject();
     if (reading["pass"].toString() != "color" || reading["colorSpace"].toString() != "EBU")
       continue;

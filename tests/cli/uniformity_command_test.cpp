@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/text_file.h"
+#include "support/json_document.h"
 #include "support/temp_directory.h"
 #include "support/workbook_dump.h"
 
@@ -32,17 +33,10 @@ Outcome uniformity(std::vector<std::string> args, const std::string& answers = "
   return {status, out.str(), err.str()};
 }
 
-QJsonObject parsed(const std::string& text) {
-  QJsonParseError error;
-  const auto document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
-  EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
-  return document.object();
-}
-
 TEST(UniformityCommand, AUniformPanelPassesWithoutAnyQuestion) {
   const Outcome run = uniformity({"--simulate", "--panel", "uniform", "--panel", "warm", "--json"});
   EXPECT_EQ(run.status, 0) << run.err;
-  const QJsonObject json = parsed(run.out);
+  const QJsonObject json = ParsedJsonObject(run.out);
   EXPECT_TRUE(json["completed"].toBool());
   EXPECT_TRUE(json["pass"].toBool());
   EXPECT_EQ(json["measuredPositions"].toInt(), 9);
