@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app_ids.h"
+#include "calibration/lut_monitor_setup.h"
 #include "color/color_space.h"
 #include "monitor/monitor_commands.h"
 #include "platform/controls.h"
@@ -24,10 +25,6 @@ constexpr std::uint32_t kStandardMask = 0xF;
 constexpr std::uint32_t kCallCountMask = 0xFF;
 
 // Delays of the procedure, ms.
-constexpr Millis kCscGammaSleep = 4000;
-constexpr Millis kFirstColorSpaceSleep = 3000;
-constexpr Millis kNativeColorSpaceSleep = 2000;
-constexpr Millis kPatchSleep = 200;
 constexpr Millis kNodeSetUpDelay = 3000;
 constexpr Millis kSettleDelay = 2000;
 constexpr Millis kNextNodeDelay = 2000;

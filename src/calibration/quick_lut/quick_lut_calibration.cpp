@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app_ids.h"
+#include "calibration/lut_monitor_setup.h"
 #include "calibration/quick_lut/patch_plan.h"
 #include "monitor/monitor_commands.h"
 #include "platform/controls.h"
@@ -20,12 +21,7 @@ constexpr std::uint32_t kPhaseMask = 0x7;
 constexpr int kStandardShift = 24;
 constexpr std::uint32_t kStandardMask = 0xF;
 
-// Delays, ms: the monitor's set-up as the colour-space calibration makes it, then one patch
-// after another.
-constexpr Millis kCscGammaSleep = 4000;
-constexpr Millis kColorSpaceSleep = 3000;
-constexpr Millis kNativeColorSpaceSleep = 2000;
-constexpr Millis kPatchSleep = 200;
+// Delay, ms, before the first reading.
 constexpr Millis kFirstPatchDelay = 3000;
 
 constexpr int kCodeMax = 255;
@@ -124,7 +120,7 @@ std::optional<TimerRequest> QuickLutStepper::setUp() {
   run_.tables.assign(kColorStandardCount, {});
 
   send(MonitorCommand::SetCscGamma, 1, kCscGammaSleep);
-  send(MonitorCommand::SetMonitorColorSpace, 1, kColorSpaceSleep);
+  send(MonitorCommand::SetMonitorColorSpace, 1, kFirstColorSpaceSleep);
   c_.controls.colorSpaceChoice.setSelection(*first);
   showEntry(*first, 0);
   // Every patch is measured in the native colour space, through full colour-space gains.
