@@ -1,6 +1,8 @@
 // Reading a 3D LUT text file (.cube): the program's own tables and those of other tools.
 #include "files/cube_file_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -36,21 +38,49 @@ std::optional<double> finiteNumber(std::string_view word) {
   return value;
 }
 
-// Numbers are words of [0-9+-.] and exponents; a keyword starts with a letter.
+// The keywords of the format and of the tools that write it (the video-range flags and the 1D
+// shaper's range say nothing a 3D table needs).
+constexpr std::array<std::string_view, 9> kKeywords = {"TITLE",
+                                                       "LUT_3D_SIZE",
+                                                       "LUT_1D_SIZE",
+                                                       "DOMAIN_MIN",
+                                                       "DOMAIN_MAX",
+                                                       "LUT_3D_INPUT_RANGE",
+                                                       "LUT_1D_INPUT_RANGE",
+                                                       "LUT_IN_VIDEO_RANGE",
+                                                       "LUT_OUT_VIDEO_RANGE"};
+
 bool isKeyword(std::string_view word) {
+  return std::find(kKeywords.begin(), kKeywords.end(), word) != kKeywords.end();
+}
+
+// A word that is no number, not even one out of range ("1e999") or not finite ("nan", "inf"),
+// and starts as a name does.
+bool looksLikeName(std::string_view word) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (end == word.data() + word.size() && error != std::errc::invalid_argument) return false;
   const char c = word.front();
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 class CubeParser {
  public:
   CubeFileRead parse(std::string_view bytes) {
+    if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
     if (LooksBinary(bytes)) return refuse("it is not a text file");
-    const std::vector<std::string_view> lines = SplitAt(bytes, '\n');
+    const std::vector<std::string_view> lines = SplitFileLines(bytes, std::string_view::npos);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       lineNumber_ = i + 1;
       const std::vector<std::string_view> words = wordsOf(lines[i]);
       if (words.empty() || words.front().front() == '#') continue;
+      if (!isKeyword(words.front()) && looksLikeName(words.front())) {
+        fail("\"" + std::string(words.front().substr(0, 40)) +
+             "\" is not a keyword of a .cube file");
+        return std::move(result_);
+      }
       const bool ok = isKeyword(words.front()) ? keyword(words) : entry(words);
       if (!ok) return std::move(result_);
     }
@@ -114,7 +144,7 @@ class CubeParser {
       table_.domainMax.fill((*values)[1]);
       return true;
     }
-    return true;  // TITLE and keywords of other tools say nothing about the table
+    return true;  // TITLE and the other tools' keywords say nothing about the table
   }
 
   bool entry(const std::vector<std::string_view>& words) {

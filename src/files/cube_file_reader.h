@@ -18,11 +18,13 @@ struct CubeFileRead {
   std::string problem;         // why it was refused, naming the line where there is one
 };
 
-// Takes LF, CR LF and stray CR line ends, blank and "#" comment lines anywhere, TITLE,
-// DOMAIN_MIN, DOMAIN_MAX, LUT_3D_INPUT_RANGE and LUT_3D_SIZE (2…256) before the first entry, and
-// ignores other keywords there. Refuses a binary file, a 1D table, a missing or repeated size,
-// an empty domain, an entry that is not three finite numbers, and an entry count other than
-// size³ (so a calibration snapshot that holds only the first planes is refused as incomplete).
+// Takes LF, CR LF and CR line ends, a UTF-8 byte order mark, blank and "#" comment lines
+// anywhere, TITLE, DOMAIN_MIN, DOMAIN_MAX, LUT_3D_INPUT_RANGE and LUT_3D_SIZE (2…256) before the
+// first entry, and skips the other tools' keywords there that say nothing about a 3D table.
+// Refuses a binary file, a word that is no keyword and no number, a 1D table, a missing or
+// repeated size, an empty domain, an entry that is not three finite numbers, and an entry count
+// other than size³ (so a calibration snapshot that holds only the first planes is refused as
+// incomplete).
 CubeFileRead ReadCubeFile(std::string_view bytes);
 
 // The same for the file at `path`; a file that cannot be read is refused too. Every problem

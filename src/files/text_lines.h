@@ -18,8 +18,16 @@ inline constexpr std::size_t kMaxTextFileBytes = 16 * 1024 * 1024;
 // A line holds at most this many bytes; the rest of a longer line is read as the next line.
 inline constexpr std::size_t kFileLineLimit = 499;
 
-// The lines of `bytes`, each without its LF or CR LF end. A final line without an end counts.
-std::vector<std::string_view> SplitFileLines(std::string_view bytes);
+// The lines of `bytes`, each without its end: LF, CR LF, or a lone CR as old editors wrote. CRs
+// just before an LF end that one line (the program's .cube headers end in CR CR LF). A final line
+// without an end counts. A line longer than `limit` bytes is cut there and its rest read as the
+// next line.
+std::vector<std::string_view> SplitFileLines(std::string_view bytes,
+                                             std::size_t limit = kFileLineLimit);
+
+// `bytes` up to its first Ctrl-Z (0x1A): old editors end a text file with one, and the program's
+// files were read in a text mode that took it as the end.
+std::string_view TextBeforeEndOfFileMark(std::string_view bytes);
 
 // True when `bytes` holds a control byte that no text file of the program has (NUL, the
 // end-of-file mark and the like): the file is then not taken as text.

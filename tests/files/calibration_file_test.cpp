@@ -36,6 +36,13 @@ std::string gammaBlock(int space, int lines) {
   return text;
 }
 
+// `text` with every `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 CalibrationTables tablesOf(const std::string& text) {
   const auto read = ReadCalibrationFile(text);
   EXPECT_TRUE(read.contents) << read.problem;
@@ -164,11 +171,57 @@ TEST(CalibrationFile, RefusesFilesThatCannotBeTakenWhole) {
        "Line 1: the backlight 4000 is out of range (0 to 255)."},
       {"gamma block stops part way", gammaBlock(0, 10) + gammaBlock(1, 64),
        "Line 1: the gamma table of color space 0 holds only 40 of its 256 values."},
+      {"upload redone but cut off", gammaBlock(0, 64) + gammaBlock(0, 10),
+       "Line 66: the gamma table of color space 0 holds only 40 of its 256 values."},
+      {"binary before an end-of-file mark", std::string("X RGB gain(1,2,3)\n\0\x1A", 20),
+       "It is not a text file."},
+      {"backlight in floating point", "SYS:Set backlight(1e308)\n" + gammaBlock(0, 64),
+       "Line 1: the backlight \"1e308\" is not a whole number."},
+      {"gain beyond any integer", "X Set monitor ColorSpace(0)\nX RGB gain(1,99999999999,0)\n",
+       "Line 2: the gain 99999999999 is out of range (0 to 255)."},
+      {"gain with trailing text", "X Set monitor ColorSpace(0)\nX RGB gain(5abc,0,0)\n",
+       "Line 2: the gain \"5abc\" is not a whole number."},
+      {"gain not a number", replaced(saved, "RGB gain(100,150,0)", "RGB gain(nan,150,0)"),
+       "Line 9: the gain \"nan\" is not a whole number."},
+      {"gamma value not whole", "X Set Native ColorSpace(0)\nX Gamma to Lv 0 = (0,1e3,2,3...)\n",
+       "Line 2: the gamma value \"1e3\" is not a whole number."},
+      {"color space not whole", "X Set monitor ColorSpace(1e0)\nX RGB gain(1,2,3)\n",
+       "Line 1: the color space \"1e0\" is not a whole number."},
+      {"only a backlight", "SYS:Set backlight(80)\n",
+       "It holds no white gains and no gamma table, only a backlight."},
   };
   for (const auto& c : cases) {
     const auto read = ReadCalibrationFile(c.text);
     EXPECT_FALSE(read.contents) << c.name;
     EXPECT_EQ(read.problem, c.problem) << c.name;
+  }
+}
+
+// Files as old editors and interrupted runs leave them load whole.
+TEST(CalibrationFile, TakesLineEndsEndMarksAndRedoneUploads) {
+  const CalibrationData data = sampleData();
+  const std::string saved = FormatCalibrationFile(data, "50");
+  CalibrationTables redone;
+  for (int i = 0; i < kGammaTableSize; ++i)
+    redone.GammaTables[0][i] = static_cast<std::uint16_t>(i);
+  struct Case {
+    const char* name;
+    std::string text;
+    CalibrationTables expected;
+  };
+  const Case cases[] = {
+      {"CR line ends", replaced(saved, "\r\n", "\r"), data},
+      {"ends with Ctrl-Z", saved + "\x1A", data},
+      {"anything after Ctrl-Z", saved + std::string("\x1A\0\x01\xFF", 4), data},
+      {"upload cut off and done again", gammaBlock(0, 10) + "SYS:Stopped\n" + gammaBlock(0, 64),
+       redone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto read = ReadCalibrationFile(c.text);
+    ASSERT_TRUE(read.contents) << read.problem;
+    EXPECT_EQ(read.contents->tables.WhiteGainTable, c.expected.WhiteGainTable);
+    EXPECT_EQ(read.contents->tables.GammaTables, c.expected.GammaTables);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -31,6 +32,11 @@ TEST(ReadCubeFile, ReadsTheTablesTheCalibrationWrites) {
   EXPECT_EQ(read.table->domainMax, (Rgb{1, 1, 1}));
 }
 
+std::string crLineEnds(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', '\r');
+  return text;
+}
+
 TEST(ReadCubeFile, TakesOtherToolsDialects) {
   const std::string eightEntries =
       "0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n\t1   1\t1";  // no final line end
@@ -56,6 +62,14 @@ TEST(ReadCubeFile, TakesOtherToolsDialects) {
        {1023, 1023, 1023}},
       {"keywords of other tools",
        "LUT_IN_VIDEO_RANGE\nLUT_3D_SIZE 2\n" + eightEntries,
+       {0, 0, 0},
+       {1, 1, 1}},
+      {"UTF-8 byte order mark",
+       "\xEF\xBB\xBFTITLE \"grade\"\nLUT_3D_SIZE 2\n" + eightEntries,
+       {0, 0, 0},
+       {1, 1, 1}},
+      {"CR line ends",
+       "# old editor\rLUT_3D_SIZE 2\r" + crLineEnds(eightEntries),
        {0, 0, 0},
        {1, 1, 1}},
       {"exponents and signs",
@@ -108,6 +122,16 @@ TEST(ReadCubeFile, RefusesWithTheLineAndWhatIsWrong) {
        "the table ends after 8 of the 27 entries LUT_3D_SIZE 3 asks for"},
       {"too many entries", "LUT_3D_SIZE 2\n" + eight + "0 0 0\n",
        "line 10: more entries than the 8 LUT_3D_SIZE 2 holds"},
+      {"not-a-number entry before the table", "LUT_3D_SIZE 2\nnan nan nan\n" + eight,
+       "line 2: an entry must be three numbers, not \"nan\""},
+      {"infinite entry before the table", "LUT_3D_SIZE 2\ninf 0 0\n" + eight,
+       "line 2: an entry must be three numbers, not \"inf\""},
+      {"unknown keyword", "LUT_3D_SIZES 2\n" + eight,
+       "line 1: \"LUT_3D_SIZES\" is not a keyword of a .cube file"},
+      {"byte order mark and a bad size", "\xEF\xBB\xBFLUT_3D_SIZE 1\n",
+       "line 1: LUT_3D_SIZE must be one whole number from 2 to 256"},
+      {"CR line ends and a short entry", "LUT_3D_SIZE 2\r0 0 0\r1 0\r",
+       "line 3: an entry must be three numbers"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
