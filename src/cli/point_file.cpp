@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "cli/number_arguments.h"
-#include "graphs/cgraph.h"
+#include "graphs/graph_capacity.h"
 
 namespace tintra::cli {
 namespace {

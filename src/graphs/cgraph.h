@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "color/gamma_fit.h"
+#include "graphs/graph_capacity.h"
 #include "graphs/uniformity_map.h"
 #include "platform/controls.h"
 
@@ -36,8 +37,6 @@ inline constexpr int kGraphSlotCount = 768;
 inline constexpr int kGammaSlots = 0;  // slots 0–255: (video level, luminance)
 inline constexpr int kXySlots = 256;   // slots 256–511: (x, y)
 inline constexpr int kUvSlots = 512;   // slots 512–767: (u', v'), derived from the xy slots
-inline constexpr int kMaxGammaPoints = 256;
-inline constexpr int kMaxChartPoints = 255;
 
 // Axis ranges of the gamma views, set by every gamma paint.
 struct GammaRange {
