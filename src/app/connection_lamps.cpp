@@ -31,6 +31,11 @@ ConnectionLamps::Changes ConnectionLamps::update(int monitorOk, int meterOk, boo
   return {monitorChanged, meterChanged, monitor_.newlySilent(force), meter_.newlySilent(force)};
 }
 
+ConnectionLamps::Changes ConnectionLamps::updateMonitor(int monitorOk) {
+  const bool monitorChanged = monitor_.tick(monitorOk, false);
+  return {monitorChanged, false, monitor_.newlySilent(false), false};
+}
+
 void ConnectionLamps::watchAfresh() {
   for (Lamp* lamp : {&monitor_, &meter_}) {
     lamp->silenceTold = false;

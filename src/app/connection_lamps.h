@@ -17,6 +17,9 @@ class ConnectionLamps {
   // One tick of both devices; `force` restarts both miss counts (a forced silent tick darkens at
   // once). Returns which lamps changed from what was last shown.
   Changes update(int monitorOk, int meterOk, bool force);
+  // One tick of the monitor alone, while the meter is not asked (the data copy stops the
+  // measurement cycle): the meter's lamp and its count of silent ticks stay as they are.
+  Changes updateMonitor(int monitorOk);
   // Connect: a device that never answers from now on is told as silent once.
   void watchAfresh();
   bool monitorLit() const { return monitor_.lit; }

@@ -14,6 +14,10 @@ constexpr std::uint32_t kMarkerHidden = 10;  // a marker position beyond the scr
 constexpr Millis kMarkerSettle = 10;
 constexpr Millis kFirstCopyStep = 1000;
 
+constexpr const char* kCopyRefusedWhileRunning =
+    "Calibration data is not copied: a procedure is running. Copy it when the procedure has "
+    "ended.";
+
 }  // namespace
 
 void CTintraDlg::registerMonitorProcedures() {
@@ -30,8 +34,10 @@ void CTintraDlg::registerMonitorProcedures() {
 bool CTintraDlg::startDataCopy() {
   if (!requireMonitor()) return false;
   // The copy stops the measurement cycle, which a running procedure needs.
-  if (OperationCode != kIdle) {
-    log_.LogLine(kLogSystem, "Copying calibration data waits until the running procedure ends.");
+  if (procedureRunning()) {
+    log_.LogLine(kLogSystem, kCopyRefusedWhileRunning);
+    env_.prompts.showMessage(
+        {kCopyRefusedWhileRunning, "", MessageButtons::Ok, MessageIcon::Warning});
     return true;
   }
   send(MonitorCommand::DrawTargetMarker, kMarkerHidden, kMarkerSettle);
@@ -42,7 +48,6 @@ bool CTintraDlg::startDataCopy() {
   // Nothing else may start while the copy runs, nor the copy again.
   measure_->EnableMeasureControls(false, false);
   calib_->EnableForOperation(false, false);
-  calib_->controls().control(calib::kCopyData).setEnabled(false);
   setup_->EnableSetupControls(false);
   controls_.control(kContinuously).setEnabled(false);
   controls_.control(kMeasure).setEnabled(false);
@@ -61,13 +66,10 @@ void CTintraDlg::dataCopyTick() {
       *calib_,
       whiteTargets_,
       [this](int monitorBytes) {
-        UpdateLamps(monitorBytes, lamps_.meterLit() ? 1 : 0, false);
+        showLampChanges(lamps_.updateMonitor(monitorBytes));
         return lamps_.monitorLit();
       },
-      [this] {
-        SetControlsEnabled(true, 0);
-        calib_->controls().control(calib::kCopyData).setEnabled(true);
-      },
+      [this] { SetControlsEnabled(true, 0); },
   };
   dataCopy_.StepDataCopy(context);
 }

@@ -212,7 +212,10 @@ void CTintraDlg::showColorSpaceEntry(int standard) {
 }
 
 void CTintraDlg::UpdateLamps(int monitorOk, int meterOk, bool force) {
-  const auto changes = lamps_.update(monitorOk, meterOk, force);
+  showLampChanges(lamps_.update(monitorOk, meterOk, force));
+}
+
+void CTintraDlg::showLampChanges(const ConnectionLamps::Changes& changes) {
   auto show = [this](int id, bool lit) {
     controls_.get<Picture>(id).setImage(lit ? kLampLitImage : kLampDarkImage);
   };

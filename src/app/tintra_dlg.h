@@ -87,7 +87,8 @@ class CTintraDlg : private CalibrationHost {
   // The window is asked to close: true when it may. While a procedure runs the operator is asked
   // first, since a run can take hours; a window that closes stops every timer.
   bool OnClose();
-  bool procedureRunning() const { return OperationCode != kIdle; }
+  // A procedure of the dispatcher, or the data copy (which runs on its own timer).
+  bool procedureRunning() const { return OperationCode != kIdle || dataCopy_.running(); }
 
   // Lamps and pages.
   void UpdateLamps(int monitorOk, int meterOk, bool force);
@@ -213,6 +214,8 @@ class CTintraDlg : private CalibrationHost {
   void sleep(Millis ms) { env_.loop.sleep(ms); }
   void setTimer(int id, Millis ms) { env_.loop.setTimer(id, ms); }
   void killTimers(int first, int last);
+  // The lamps that changed shown anew, a device newly fallen silent told in the log.
+  void showLampChanges(const ConnectionLamps::Changes& changes);
   void resetProcedureState();
 
   void createControls();

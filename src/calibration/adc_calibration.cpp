@@ -72,7 +72,12 @@ Millis checkSource(CalibrationContext& c) {
     c.OperationStep = kCheckSignal;
     return kNextStep;
   }
-  c.log(ypbpr ? "Change the input source to YPbPr!" : "Changed the input source to RGB!");
+  // Without a reply the input is set all the same, but the log must not claim it was another.
+  if (!source)
+    c.log(ypbpr ? "No reply to the input source query: setting it to YPbPr."
+                : "No reply to the input source query: setting it to RGB.");
+  else
+    c.log(ypbpr ? "Change the input source to YPbPr!" : "Changed the input source to RGB!");
   c.send(MonitorCommand::SetInputSource, wanted, kCommandSettle);
   return kAfterInputChange;
 }

@@ -62,7 +62,29 @@ void send(DataCopyContext& c, MonitorCommand command, std::uint32_t value, Milli
   SendMonitorCommand(c.monitor, c.OperationCode, command, value, sleepMs);
 }
 
+// "Native 6500K": a colour space and a white row as the log names them.
+std::string rowName(const DataCopyContext& c, int space, int row) {
+  return std::string(ColorSpaceName(static_cast<ColorSpaceId>(space))) + " " +
+         c.whiteTargets[static_cast<std::size_t>(row)].name;
+}
+
 }  // namespace
+
+bool HoldsWhiteGains(const CalibrationData& data, int space, int row) {
+  if (space < 0 || space >= kDataColorSpaces || row < 0 || row >= kWhiteRowCount) return false;
+  const RgbBytes& gains = data.WhiteGainTable[space][row];
+  return (data.WhiteGainLoaded[space][row] & 1) && gains != RgbBytes{0, 0, 0};
+}
+
+bool HoldsDataToCopy(const CalibrationData& data) {
+  if (data.BacklightValue != kNoBacklight) return true;
+  for (int space = 0; space < kDataColorSpaces; ++space) {
+    if (data.GammaTableLoaded[space]) return true;
+    for (int row = 0; row < kWhiteRowCount; ++row)
+      if (HoldsWhiteGains(data, space, row)) return true;
+  }
+  return false;
+}
 
 void DataCopy::Start(const CalibrationData& data) {
   data_ = data;
@@ -161,16 +183,19 @@ bool DataCopy::copyWhiteRow(DataCopyContext& c) {
     send(c, MonitorCommand::SetColorTemperature, WhiteRowTemperatureCode(c.whiteTargets[0], true),
          kAfterTemperature);
   const int row = k - 1;
-  if (space >= 0 && space < kDataColorSpaces && row >= 0 && row < kWhiteRowCount &&
-      (data_.WhiteGainLoaded[space][row] & 1)) {
+  const bool loaded = space >= 0 && space < kDataColorSpaces && row >= 0 && row < kWhiteRowCount &&
+                      (data_.WhiteGainLoaded[space][row] & 1);
+  if (loaded && !HoldsWhiteGains(data_, space, row)) {
+    c.monitor.log.LogLine(kLogSystem, rowName(c, space, row) +
+                                          ": the data holds no gains; the monitor keeps its own.");
+  } else if (loaded) {
     const std::uint32_t temperature = k == kLastWhiteIndex
                                           ? kDCinemaPreset | kCalibrationFlag
                                           : WhiteRowTemperatureCode(c.whiteTargets[row], true);
     send(c, MonitorCommand::SetColorTemperature, temperature, kAfterTemperature);
     const RgbBytes& gains = data_.WhiteGainTable[space][row];
     send(c, MonitorCommand::RgbGain, PackRgb(gains[0], gains[1], gains[2]), kAfterGains);
-    const std::string what = std::string(ColorSpaceName(static_cast<ColorSpaceId>(space))) + " " +
-                             c.whiteTargets[static_cast<std::size_t>(row)].name;
+    const std::string what = rowName(c, space, row);
     // No reply proves nothing either way: a monitor gone silent ends the copy at the next
     // step's poll, and one that answers nothing else leaves the copy unconfirmed at its end.
     const auto kept = ReadBackRgbGains(c.monitor);

@@ -39,7 +39,7 @@ inline constexpr const char* kConnectionUsage =
     "JETI, Spyder4. --simulate uses the built-in simulated monitor and meters on a virtual clock\n"
     "(ports default to the simulated ones; the meter model to the CA-310). --seed: 0 to\n"
     "4294967295. --panel: bright, crushed-black, uniform (no falloff towards the edges) or warm\n"
-    "(the panel starts cold and warms up).\n";
+    "(settled, as if switched on long ago; without it the panel starts cold and warms up).\n";
 
 // What TakeConnectionOption made of args[i].
 struct TakenOption {

@@ -148,7 +148,8 @@ inline constexpr std::string_view kSetMonitorColorSpaceText = "Set monitor Color
 inline constexpr std::string_view kSetNativeColorSpaceText = "Set Native ColorSpace(%d)";
 inline constexpr std::string_view kGammaToLvText = "Gamma to Lv %d = (%d,%d,%d,%d...)";
 inline constexpr std::string_view kRgbOffsetText = "RGB Offset(%d,%d,%d)";
-// Our own messages (the transfer time-out and refusals are not in the original command set).
+// Messages of our own for the EEPROM transfer and the gamma upload: a time-out, a failed port,
+// a refused index.
 inline constexpr std::string_view kEepromNoReplyText =
     "EEPROM read stopped: no reply at address 0x%04X";
 inline constexpr std::string_view kEepromBadReplyText =

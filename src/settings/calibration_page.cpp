@@ -222,6 +222,8 @@ void Ccalib::EnableForOperation(bool enable, bool keepButton) {
     calibrate.setEnabled(enable);
   }
   for (int id : kOperationControls) c.control(id).setEnabled(enable);
+  // A copy started meanwhile would stop the measurement cycle the running procedure needs.
+  c.control(kCopyData).setEnabled(enable);
   c.control(kColorSpaceChoice).setEnabled(enable);
   for (const auto& [boxId, spinId] : kGains) {
     c.control(boxId).setEnabled(false);

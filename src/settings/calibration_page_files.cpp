@@ -2,6 +2,7 @@
 // loaded data into the monitor.
 #include <filesystem>
 
+#include "calibration/data_copy.h"
 #include "files/calibration_file_reader.h"
 #include "files/calibration_file_writer.h"
 #include "files/white_target_file.h"
@@ -27,6 +28,9 @@ constexpr const char* kTargetLoadFilter = "Target Load (*.txt)|*.txt";
 constexpr const char* kTargetProposedName = "Calibration Taget";
 constexpr const char* kCopyQuestion = "All color data will be changed. Do you want to copy?";
 constexpr const char* kInvalidGammaMessage = "Invalid gamma table.";
+constexpr const char* kNothingToCopyMessage =
+    "There is no calibration data to copy: no white gains, gamma table or backlight is loaded.\n"
+    "Load a calibration data file first.";
 
 std::string stemOf(const std::string& path) {
   return std::filesystem::path(path).stem().string();
@@ -91,6 +95,10 @@ void Ccalib::LoadCalibrationData() {
 }
 
 void Ccalib::CopyCalibrationData() {
+  if (!HoldsDataToCopy(calibrationData)) {
+    prompts_.showMessage({kNothingToCopyMessage, "", MessageButtons::Ok, MessageIcon::Warning});
+    return;
+  }
   if (prompts_.showMessage({kCopyQuestion, "", MessageButtons::YesNo, MessageIcon::Warning}) !=
       MessageAnswer::Yes)
     return;

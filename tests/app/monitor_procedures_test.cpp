@@ -204,5 +204,89 @@ TEST_F(DataCopyOnTheWindow, AMonitorFallingSilentEndsTheCopyAndUnlocksTheControl
     EXPECT_EQ(message.text.find("copied successfully"), std::string::npos);
 }
 
+TEST_F(DataCopyOnTheWindow, TheMeterIsNotWatchedWhileTheCopyHasStoppedItsReadings) {
+  loadData();
+  // Connected again, and the copy started as soon as the monitor answers, before the meter's
+  // set-up: the copy stops the measurement cycle, so the meter is never asked, and must not be
+  // called silent.
+  clickConnect();
+  loop.runFor(1000);
+  clickConnect();
+  ASSERT_TRUE(loop.runUntil([this] { return window->monitorConnected(); }, 10'000));
+  pressCopy();
+  ASSERT_TRUE(window->dataCopy().running());
+  ASSERT_TRUE(loop.runUntil([this] { return !window->dataCopy().running(); }, 3'600'000));
+  EXPECT_EQ(window->dataCopy().lastEnd(), CopyEnd::Completed);
+  EXPECT_FALSE(logs("SYS:The colorimeter does not answer.")) << logText();
+}
+
+TEST_F(DataCopyOnTheWindow, CopyIsRefusedWhileAProcedureRunsNeverLeftWaiting) {
+  loadData();
+  calibButton(calib::kCalibrate).click();  // the white point of the rows ticked
+  loop.runFor(0);
+  ASSERT_NE(window->OperationCode, kIdle);
+  EXPECT_FALSE(calibButton(calib::kCopyData).isEnabled());
+  const std::size_t asked = prompts.messages.size();
+  pressCopy();
+  EXPECT_EQ(prompts.messages.size(), asked) << "a disabled Copy asks nothing";
+
+  // A copy asked for all the same (posted before the lock) is refused, in words.
+  post(kCalibrationGroup, calib::kCopyDataCommand);
+  EXPECT_FALSE(window->dataCopy().running());
+  ASSERT_EQ(prompts.messages.size(), asked + 1);
+  const char* refusal =
+      "Calibration data is not copied: a procedure is running. Copy it when the procedure has "
+      "ended.";
+  EXPECT_EQ(prompts.messages.back().text, refusal);
+  EXPECT_TRUE(logs(std::string("SYS:") + refusal));
+
+  calibButton(calib::kCalibrate).click();  // "Stop"
+  loop.runFor(0);
+  ASSERT_EQ(window->OperationCode, kIdle);
+  EXPECT_TRUE(calibButton(calib::kCopyData).isEnabled());
+  pressCopy();
+  EXPECT_TRUE(window->dataCopy().running());
+}
+
+TEST_F(DataCopyOnTheWindow, NothingToCopyIsRefusedAndSendsNothing) {
+  const std::size_t from = bench.monitor().frames().size();
+  prompts.messageAnswers.push_back(MessageAnswer::Yes);
+  calibButton(calib::kCopyData).click();
+  loop.runFor(20'000);
+  EXPECT_FALSE(window->dataCopy().running());
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_EQ(prompts.messages.back().text,
+            "There is no calibration data to copy: no white gains, gamma table or backlight is "
+            "loaded.\nLoad a calibration data file first.");
+  for (std::size_t i = from; i < bench.monitor().frames().size(); ++i)
+    EXPECT_NE(bench.monitor().frames()[i].frameClass, FrameClass::Command);
+  for (const auto& message : prompts.messages)
+    EXPECT_EQ(message.text.find("copied successfully"), std::string::npos);
+}
+
+TEST_F(DataCopyOnTheWindow, RowsWithoutGainsAreNeverSent) {
+  // A file saved after a calibration of two rows: zeros stand in the rows it did not reach.
+  CalibrationData& data = calib().calibrationData;
+  for (int space : kStoredColorSpaces)
+    for (int row : kStoredWhiteRows) data.WhiteGainLoaded[space][row] = 1;
+  data.WhiteGainTable[0][3] = {230, 220, 210};
+  data.WhiteGainTable[1][3] = {231, 221, 211};
+  const sim::PanelCalibration before = bench.monitor().eeprom().loadCalibration();
+  pressCopy();
+  ASSERT_TRUE(loop.runUntil([this] { return !window->dataCopy().running(); }, 3'600'000));
+  EXPECT_EQ(window->dataCopy().lastEnd(), CopyEnd::Completed);
+  EXPECT_EQ(logText().find("RGB gain(0,0,0)"), std::string::npos);
+  EXPECT_TRUE(logs("SYS:Native 3200K: the data holds no gains; the monitor keeps its own."));
+  const sim::PanelCalibration stored = bench.monitor().eeprom().loadCalibration();
+  EXPECT_EQ(stored.whiteGains[0][3], (sim::RgbGains{230, 220, 210}));
+  EXPECT_EQ(stored.whiteGains[1][3], (sim::RgbGains{231, 221, 211}));
+  for (int space : kStoredColorSpaces) {
+    for (int row : kStoredWhiteRows) {
+      if (row == 3 && space <= 1) continue;
+      EXPECT_EQ(stored.whiteGains[space][row], before.whiteGains[space][row]) << space << row;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tintra

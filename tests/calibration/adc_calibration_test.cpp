@@ -113,5 +113,19 @@ TEST_F(AdcSteps, AWholeRunSwitchesTheInputAndTrimsIt) {
   EXPECT_EQ(page.controls().get<Edit>(calib::kProgressText).text(), " 80%");
 }
 
+TEST_F(AdcSteps, AMonitorThatNeverTellsItsInputIsNotSaidToHaveBeenSwitched) {
+  for (const auto fault : {sim::MonitorFault::Silent, sim::MonitorFault::Garbage}) {
+    bench.monitor().setFault(fault);
+    log.lines.clear();
+    ProgressTotal = 5;
+    start(kCalibrateAdcRgb);
+    ASSERT_TRUE(runToEnd(60'000));
+    EXPECT_FALSE(logged("SYS:Changed the input source to RGB!"));
+    EXPECT_TRUE(logged("SYS:No reply to the input source query: setting it to RGB."));
+    EXPECT_TRUE(logged("SYS:Fail: the monitor does not report its input source."));
+    EXPECT_TRUE(host.controlsEnabled);
+  }
+}
+
 }  // namespace
 }  // namespace tintra

@@ -38,7 +38,7 @@ TEST(FitGamma, RecoversAPurePowerCurve) {
   const Case cases[] = {
       {"fewest points", 7, 2.4, 1.0},
       {"display in cd/m²", 17, 2.2, 120.0 / std::pow(255.0, 2.2)},
-      // Well beyond the hundred points the original fixed arrays held: all are used.
+      // A whole ramp of every code: no point is dropped, however many there are.
       {"long ramp", 256, 2.35, 0.002},
   };
   for (const Case& c : cases) {

@@ -398,6 +398,32 @@ TEST_F(MainWindowView, ClosingDuringARunAsksFirstAndStopsEveryTimerWhenItCloses)
   EXPECT_EQ(prompts.messages.size(), 2u);
 }
 
+TEST_F(MainWindowView, EscapeDuringADataCopyAsksBeforeItAbandonsTheCopy) {
+  connectCa310();
+  CalibrationData& data = window->calibrationPage().calibrationData;
+  data.WhiteGainTable[0][0] = {230, 220, 210};
+  data.WhiteGainLoaded[0][0] = 1;
+  view.tabs()->setCurrentIndex(kCalibrationPage);
+  prompts.messageAnswers = {MessageAnswer::Yes};  // "Do you want to copy?"
+  clickButton(widget<QAbstractButton>(kCalibrationPage, calib::kCopyData));
+  loop.runFor(3000);
+  ASSERT_TRUE(window->dataCopy().running());
+  const std::size_t asked = prompts.messages.size();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+
+  prompts.messageAnswers = {MessageAnswer::No, MessageAnswer::Yes};
+  QTest::keyClick(&view, Qt::Key_Escape);
+  ASSERT_EQ(prompts.messages.size(), asked + 1);
+  EXPECT_EQ(prompts.messages.back().text, "A procedure is still running. Stop it and quit?");
+  EXPECT_TRUE(view.isVisible()) << "the operator keeps the copy";
+  EXPECT_TRUE(loop.isTimerArmed(kDataCopyTimer));
+
+  QTest::keyClick(&view, Qt::Key_Escape);
+  EXPECT_FALSE(view.isVisible());
+  EXPECT_FALSE(loop.isTimerArmed(kDataCopyTimer));
+}
+
 TEST(MainWindowWithoutPorts, OpensWithAnEmptyTabControlAfterTheMessage) {
   VirtualEventLoop loop;
   InProcessPortOpener ports;
