@@ -74,8 +74,10 @@ class PosixSerialPort final : public SerialPort {
     tio.c_cc[VTIME] = 0;
     if (::cfsetispeed(&tio, *speed) != 0 || ::cfsetospeed(&tio, *speed) != 0) return false;
     if (::tcsetattr(fd_, TCSANOW, &tio) != 0) return false;
-    setModemLine(TIOCM_DTR, settings.dtr);
-    setModemLine(TIOCM_RTS, settings.rts);
+    if (modemLinesReadable_) {
+      setModemLine(TIOCM_DTR, settings.dtr);
+      setModemLine(TIOCM_RTS, settings.rts);
+    }
     settings_ = settings;
     return true;
   }
@@ -140,7 +142,8 @@ class PosixSerialPort final : public SerialPort {
       settings_.stopBits = (tio.c_cflag & CSTOPB) ? kTwoStopBits : kOneStopBit;
     }
     int lines = 0;
-    if (::ioctl(fd_, TIOCMGET, &lines) == 0) {
+    modemLinesReadable_ = ::ioctl(fd_, TIOCMGET, &lines) == 0;
+    if (modemLinesReadable_) {
       settings_.dtr = (lines & TIOCM_DTR) != 0;
       settings_.rts = (lines & TIOCM_RTS) != 0;
     }
@@ -149,11 +152,13 @@ class PosixSerialPort final : public SerialPort {
     pollfd pfd{fd_, POLLIN, 0};
     return ::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
   }
-  // Pseudo-terminals and some adapters have no modem lines; the request is then ignored.
   void setModemLine(int line, bool on) { ::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &line); }
 
   int fd_;
   LineSettings settings_;
+  // Pseudo-terminals and some adapters have no modem lines: reading them fails, and then they
+  // are left alone rather than driven blind.
+  bool modemLinesReadable_ = false;
 };
 
 }  // namespace

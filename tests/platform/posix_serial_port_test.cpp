@@ -1,14 +1,37 @@
 #include "platform/posix_serial_port.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/serial_link.h"
+
+namespace {
+
+// The modem-line requests (TIOCMBIS, TIOCMBIC) the code under test made, as the kernel saw them.
+std::vector<unsigned long> modemLineRequests;
+
+}  // namespace
+
+// This test program's ioctl: notes the modem-line requests, then passes every request on.
+extern "C" int ioctl(int fd, unsigned long request, ...) noexcept {
+  va_list arguments;
+  va_start(arguments, request);
+  void* argument = va_arg(arguments, void*);
+  va_end(arguments);
+  if (request == TIOCMBIS || request == TIOCMBIC) modemLineRequests.push_back(request);
+  using Ioctl = int (*)(int, unsigned long, ...);
+  static const auto system = reinterpret_cast<Ioctl>(::dlsym(RTLD_NEXT, "ioctl"));
+  return system(fd, request, argument);
+}
 
 namespace tintra {
 namespace {
@@ -183,6 +206,29 @@ TEST_F(SerialLinkOnPty, AFreshPortReportsItsLineAsRead) {
   ASSERT_NE(port, nullptr);
   EXPECT_EQ(port->settings().baudRate, 19200u);
   EXPECT_EQ(port->settings().stopBits, kTwoStopBits);
+}
+
+// A pseudo-terminal has no modem lines (reading them fails): no set-up drives them blind, neither
+// one that keeps them as read (the K-10's) nor one that asks for them (two stop bits).
+TEST_F(SerialLinkOnPty, ModemLinesThatCannotBeReadAreLeftAlone) {
+  const int probe = ::open(pty.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(probe, 0);
+  int lines = 0;
+  const int read = ::ioctl(probe, TIOCMGET, &lines);
+  ::close(probe);
+  ASSERT_NE(read, 0) << "this test needs a terminal without modem lines";
+  modemLineRequests.clear();
+  {
+    const auto port = opener.openPort(pty.path());
+    ASSERT_NE(port, nullptr);
+    LineSettings kept = port->settings();
+    kept.baudRate = 9600;
+    EXPECT_TRUE(port->configure(kept));
+  }
+  SerialLink link = linkTo(pty.path(), 9600, 8, kNoParity, kTwoStopBits);
+  ASSERT_TRUE(Open(link, opener));
+  Close(link);
+  EXPECT_TRUE(modemLineRequests.empty());
 }
 
 TEST_F(SerialLinkOnPty, FailedOpensLeaveTheLinkClosed) {
