@@ -3,6 +3,7 @@
 #include "app/tintra_dlg.h"
 #include "calibration/calibration_plan.h"
 #include "monitor/monitor_commands.h"
+#include "platform/text_file.h"
 #include "settings/calibration_ids.h"
 
 namespace tintra {
@@ -85,7 +86,22 @@ bool CTintraDlg::StartOrStopCalibration() {
     log_.LogLine(kLogSystem, kNothingTickedMessage);
     return false;
   }
+  if ((code == kCalibrateColorSpace || code == kCalibrateQuickLut) && !lockLutFolder())
+    return false;
   return startCalibration(code, kColorCalibrationFirstRequest);
+}
+
+bool CTintraDlg::lockLutFolder() {
+  lutFolderLock_.reset();
+  auto lock = FolderLock::Acquire(lutFolder);
+  if (const auto* problem = std::get_if<std::string>(&lock)) {
+    log_.LogLine(kLogSystem, *problem);
+    env_.sound.play(kErrorSound, false);
+    return false;
+  }
+  lutFolderLock_.emplace(std::move(std::get<FolderLock>(lock)));
+  RemoveStaleTemporaries(lutFolder);
+  return true;
 }
 
 // Hands the run to the dispatcher: the first request tick comes after `firstRequest`.

@@ -98,6 +98,7 @@ void CTintraDlg::dispatch() {
   if (OperationCode == kIdle) {
     setTimer(kRequestTimer, kIdleRestartDelay);
     OperationStep = 0;
+    lutFolderLock_.reset();
     return;
   }
   if (!meters_->state.meterPresent) {

@@ -1,5 +1,8 @@
 // The reading journal of the window's calibration and measurement runs: made at a run's first
 // reading, one line per reading after it, let go when the run is over.
+#include <cerrno>
+#include <cstring>
+
 #include "app/tintra_dlg.h"
 
 namespace tintra {
@@ -33,29 +36,40 @@ JournalXyz xyzOf(const ColorReading& reading) {
 }  // namespace
 
 void CTintraDlg::journalReading(const ColorReading& reading) {
-  if (!journalReadings || !journalled(OperationCode)) {
+  if (!journalled(OperationCode)) {
     journalRunning_ = false;
     return;
   }
   if (!journalRunning_) {
     journalRunning_ = true;
-    journal_ = journalFile.empty()
-                   ? ReadingJournal::CreateIn(lutFolder, MonitorId)
-                   : ReadingJournal::Create(journalFile, ReadingJournalCreatedTime());
-    if (!journal_) {
-      log_.LogLine(kLogSystem, "Cannot create the reading journal in \"" +
-                                   (journalFile.empty() ? lutFolder : journalFile).string() +
-                                   "\": the readings of this run are not kept.");
-    }
+    runReadings_ = 0;
+    journalProblem_.reset();
+    journal_.reset();
+    if (journalReadings) openJournal();
   }
-  if (!journal_) return;
   // A reading of something other than a plain field has no patch to name: it is left out.
   if (!shownPatch_) return;
+  ++runReadings_;
+  if (!journal_) return;
   if (!journal_->append(*shownPatch_, xyzOf(reading))) {
-    log_.LogLine(kLogSystem, "Cannot write the reading journal \"" + journal_->path().string() +
-                                 "\": the readings from here on are not kept.");
+    journalProblem_ = "Cannot write the reading journal \"" + journal_->path().string() + "\" (" +
+                      std::strerror(errno) + "): the readings from here on are not kept.";
+    log_.LogLine(kLogSystem, *journalProblem_);
     journal_.reset();
   }
+}
+
+void CTintraDlg::openJournal() {
+  journal_ = journalFile.empty() ? ReadingJournal::CreateIn(lutFolder, MonitorId)
+                                 : ReadingJournal::Create(journalFile, ReadingJournalCreatedTime());
+  if (journal_) return;
+  const std::string reason = std::strerror(errno);
+  journalProblem_ = journalFile.empty()
+                        ? "Cannot create a reading journal in \"" + lutFolder.string() + "\" (" +
+                              reason + "): the readings of this run are not kept."
+                        : "Cannot create the reading journal \"" + journalFile.string() + "\" (" +
+                              reason + "): the readings of this run are not kept.";
+  log_.LogLine(kLogSystem, *journalProblem_);
 }
 
 }  // namespace tintra

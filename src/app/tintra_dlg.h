@@ -40,6 +40,7 @@
 #include "monitor/monitor_reply.h"
 #include "platform/controls.h"
 #include "platform/event_loop.h"
+#include "platform/folder_lock.h"
 #include "platform/prompts.h"
 #include "platform/serial_link.h"
 #include "platform/sound.h"
@@ -163,6 +164,7 @@ class CTintraDlg : private CalibrationHost {
     return colorTemperatureCalibration_;
   }
   const ColorSpaceSearch& colorSpaceSearch() const { return colorSpaceSearch_; }
+  const QuickLutRun& quickLutRun() const { return quickLut_; }
   // The dialogs, once created.
   ModelessDialog* aboutBox() { return about_ ? &*about_ : nullptr; }
   ModelessDialog* savePrompt() { return savePrompt_ ? &*savePrompt_ : nullptr; }
@@ -192,6 +194,10 @@ class CTintraDlg : private CalibrationHost {
   std::filesystem::path journalFile;
   // The journal of the run going on, or of the last one.
   const ReadingJournal* journal() const { return journal_ ? &*journal_ : nullptr; }
+  // Why the journal of the run going on, or of the last one, could not be made or kept whole.
+  const std::optional<std::string>& journalProblem() const { return journalProblem_; }
+  // The readings of the run going on, or of the last one, that the journal takes (one row each).
+  int runReadings() const { return runReadings_; }
   std::string monitorVersion;
   std::vector<std::string> AgingLines;
   std::int32_t AgingTick = 0;
@@ -232,6 +238,7 @@ class CTintraDlg : private CalibrationHost {
   void completionTick();
   // Appends the newest reading to the journal of the calibration or measurement run going on.
   void journalReading(const ColorReading& reading);
+  void openJournal();
   void dispatch();
   void registerOwnSteps();
   void registerCalibrationSteps();
@@ -255,6 +262,9 @@ class CTintraDlg : private CalibrationHost {
   bool endProcedureIfDeviceSilent(const DeviceSigns& signs);
   void endAging();
   bool startCalibration(int operationCode, Millis firstRequest);
+  // Locks lutFolder for a table run and clears what killed writers left there; false, with the
+  // reason in the log, when another run holds it.
+  bool lockLutFolder();
   // The uniformity measurement, from the Measure page (its progress there) or the Calibration
   // page; the caller has locked the controls.
   bool startUniformityFromMeasurePage();
@@ -320,6 +330,9 @@ class CTintraDlg : private CalibrationHost {
   ShownPatch shownPatch_;                  // what the monitor was last told to show
   std::optional<ReadingJournal> journal_;  // of the run going on
   bool journalRunning_ = false;            // a run's readings are being journalled
+  std::optional<std::string> journalProblem_;
+  int runReadings_ = 0;
+  std::optional<FolderLock> lutFolderLock_;  // held while a table run writes into lutFolder
 };
 
 }  // namespace tintra

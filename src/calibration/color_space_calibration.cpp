@@ -139,9 +139,13 @@ class ColorSpaceRun {
   std::optional<TimerRequest> searchStep();
   std::optional<TimerRequest> acceptNode(int slot);
   std::optional<TimerRequest> endColorSpace();
-  void writeLut(const std::string& suffix, int entryCount) {
-    WriteCubeFile(c_.folder / (LutBaseName(static_cast<ColorStandard>(step_.standard)) + suffix),
-                  s_.lut, entryCount, c_.monitor.log);
+  // A table or snapshot that cannot be written ends the run: the tables it promises would not be
+  // there.
+  bool writeLut(const std::string& suffix, int entryCount) {
+    const auto path =
+        c_.folder / (LutBaseName(static_cast<ColorStandard>(step_.standard)) + suffix);
+    return WriteOrFailRun(c_, s_.failure, path,
+                          [&] { return WriteCubeFile(path, s_.lut, entryCount, c_.monitor.log); });
   }
 
   ColorSpaceContext& c_;
@@ -155,14 +159,14 @@ std::optional<TimerRequest> ColorSpaceRun::setUpNode() {
   SavedRun saved = SavedRun::None;
   if (c_.operationStep == 0) {
     s_.stateUnsaved = false;
+    s_.failure.clear();
     saved = takeSavedRun();
     if (saved == SavedRun::Refused) return std::nullopt;
   }
   const bool resumed = saved == SavedRun::Resumed;
   if (step_.node() == 0) {
     log("Start Colorspace Calibration");
-    const auto marker = c_.folder / kStartMarkerName;
-    if (!WriteWholeFile(marker, {})) log(UnwritableFileMessage(marker));
+    if (!WriteStartMarker(c_, s_.failure)) return std::nullopt;
     s_.lut.fill({0, 0, 0});
     if (step_.standard == 0 || resumed) startOnMonitor(!resumed);
     measureInNative();
@@ -225,6 +229,7 @@ ColorSpaceRun::SavedRun ColorSpaceRun::takeSavedRun() {
   if (const auto* problem = std::get_if<std::string>(&found)) {
     log(*problem);
     if (c_.resume == ResumePolicy::Ask) return SavedRun::None;
+    s_.failure = *problem;
     if (c_.failCalibration) c_.failCalibration();
     return SavedRun::Refused;
   }
@@ -355,11 +360,12 @@ std::optional<TimerRequest> ColorSpaceRun::acceptNode(int slot) {
   if (++step_.red > kLutLastIndex) {
     step_.red = 0;
     ++step_.green;
-    writeLut("_G.cube", kCubeSize * kCubeSize * step_.blue + kCubeSize * step_.green);
+    if (!writeLut("_G.cube", kCubeSize * kCubeSize * step_.blue + kCubeSize * step_.green))
+      return std::nullopt;
     if (step_.green > kLutLastIndex) {
       step_.green = 0;
       ++step_.blue;
-      writeLut("_B.cube", kCubeSize * kCubeSize * step_.blue);
+      if (!writeLut("_B.cube", kCubeSize * kCubeSize * step_.blue)) return std::nullopt;
     }
   }
   step_.callCount = 0;
@@ -373,7 +379,7 @@ std::optional<TimerRequest> ColorSpaceRun::acceptNode(int slot) {
 
 std::optional<TimerRequest> ColorSpaceRun::endColorSpace() {
   FillDarkCorner(s_.lut, s_.lut[static_cast<std::size_t>(NodeNumber(4, 4, 4))]);
-  writeLut(".cube", kCubeEntries);
+  if (!writeLut(".cube", kCubeEntries)) return std::nullopt;
 
   for (int k = step_.standard + 1; k < kColorStandardCount; ++k) {
     if (c_.inputs.colorSpaceMask & (1u << k)) {
@@ -405,6 +411,23 @@ void ShowColorSpaceProgress(ColorSpaceContext& c) {
   char text[16];
   std::snprintf(text, sizeof text, "%3d%%", c.controls.progress.position() * 100 / c.progressTotal);
   c.controls.progressText.setText(text);
+}
+
+bool WriteOrFailRun(ColorSpaceContext& c, std::string& failure, const std::filesystem::path& path,
+                    const std::function<bool()>& write) {
+  if (write()) return true;
+  failure = UnwritableFileMessage(path);
+  if (c.failCalibration) c.failCalibration();
+  return false;
+}
+
+bool WriteStartMarker(ColorSpaceContext& c, std::string& failure) {
+  const auto marker = c.folder / kStartMarkerName;
+  return WriteOrFailRun(c, failure, marker, [&] {
+    if (WriteWholeFile(marker, {})) return true;
+    c.monitor.log.LogLine(kLogSystem, UnwritableFileMessage(marker));
+    return false;
+  });
 }
 
 TimerRequest CloseColorSpaceRun(ColorSpaceContext& c) {

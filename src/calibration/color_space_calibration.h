@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "calibration/color_space_lut.h"
 #include "calibration/color_space_results.h"
@@ -52,6 +53,7 @@ struct ColorSpaceSearch {
   LutTriple previousNodeGains{};  // the previous node's entry: the next node's first patch
   bool nodeAccepted = false;      // accepts the current or the next reading
   bool stateUnsaved = false;      // the run's state could not be saved (said once per run)
+  std::string failure;            // why the last run failed, when it failed here
 };
 
 // What the procedure reads from the Calibration page and the settings.
@@ -107,6 +109,14 @@ void ShowColorSpaceProgress(ColorSpaceContext& context);
 // The end of the last table: offsets zero, the monitor's gamma for the target gamma, out of
 // calibration mode, idle, "Ready.." and the controls unlocked. Returns the completion tick to arm.
 TimerRequest CloseColorSpaceRun(ColorSpaceContext& context);
+
+// Writes the file a table run needs at `path` (through `write`, which logs its own "SYS:" line);
+// when it cannot, the run fails with `failure` saying so. False when it failed.
+bool WriteOrFailRun(ColorSpaceContext& context, std::string& failure,
+                    const std::filesystem::path& path, const std::function<bool()>& write);
+
+// Creates "Start.txt" in the run's folder, or empties it; the run fails when it cannot.
+bool WriteStartMarker(ColorSpaceContext& context, std::string& failure);
 
 // One call per completion tick while OperationCode is 14. Returns the timer to arm, or nothing
 // when the run failed (the failure ending arms its own).

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "color/color_space.h"
+#include "files/cube_file_reader.h"
 #include "platform/text_file.h"
 
 namespace tintra {
@@ -20,6 +21,43 @@ std::string spaceList(std::uint8_t mask) {
     names += spaceName(k);
   }
   return names;
+}
+
+// What stands at `path` when it is not a file that can be read: "a folder", "a FIFO" ...
+std::optional<std::string> notAFile(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status link = fs::symlink_status(path, error);
+  if (error || !fs::exists(link)) return std::nullopt;
+  const fs::file_status target = fs::status(path, error);
+  if (!fs::exists(target)) return "a symbolic link to nothing";
+  switch (target.type()) {
+    case fs::file_type::regular:
+      return std::nullopt;
+    case fs::file_type::directory:
+      return "a folder";
+    case fs::file_type::fifo:
+      return "a FIFO";
+    default:
+      return "a device or socket";
+  }
+}
+
+// A run saved at a later colour space goes on from there: the tables of the colour spaces before
+// it must be there, whole, or the run would end without them.
+std::optional<std::string> missingEarlierTable(const std::filesystem::path& folder,
+                                               const ColorSpaceRunState& state) {
+  for (int k = 0; k < state.standard; ++k) {
+    if (!(state.colorSpaceMask & (1u << k))) continue;
+    const auto table = folder / (LutBaseName(static_cast<ColorStandard>(k)) + ".cube");
+    const CubeFileRead read = ReadCubeFileAt(table);
+    if (read.table && read.table->size == kCubeSize) continue;
+    return "The saved colour-space calibration goes on with " + spaceName(state.standard) +
+           ", but the " + spaceName(k) + " table it made before cannot be used: " +
+           (read.table ? "\"" + table.string() + "\" is not a 17-point table." : read.problem) +
+           " Start the run over.";
+  }
+  return std::nullopt;
 }
 
 std::string number(double value) {
@@ -62,12 +100,21 @@ std::optional<std::string> ResumeMismatch(const ColorSpaceRunState& state, const
 std::variant<ColorSpaceRunState, std::string> ResumableRun(const std::filesystem::path& folder,
                                                            const RunIdentity& run) {
   const auto path = folder / kRunStateFileName;
+  if (const auto kind = notAFile(path))
+    return "The saved colour-space calibration \"" + path.string() + "\" is " + *kind +
+           ", not a file.";
   const auto read = ReadRunStateAt(path);
-  if (!read) return "There is no saved colour-space calibration in \"" + folder.string() + "\".";
+  if (!read) {
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+      return "The saved colour-space calibration \"" + path.string() + "\" cannot be opened.";
+    return "There is no saved colour-space calibration in \"" + folder.string() + "\".";
+  }
   if (!read->state)
     return "The saved colour-space calibration \"" + path.string() +
            "\" cannot be read: " + read->problem;
   if (auto mismatch = ResumeMismatch(*read->state, run)) return *mismatch;
+  if (auto missing = missingEarlierTable(folder, *read->state)) return *missing;
   return *read->state;
 }
 

@@ -220,6 +220,8 @@ std::optional<std::string> CheckConnectionOptions(ConnectionOptions& options) {
 
 std::optional<std::string> CheckJournalFile(const std::optional<std::filesystem::path>& file) {
   if (!file) return std::nullopt;
+  if (file->empty()) return std::string("--ti3 needs a file name");
+  if (!file->has_filename()) return "--ti3: '" + file->string() + "' names a folder, not a file";
   std::error_code error;
   if (std::filesystem::exists(std::filesystem::symlink_status(*file, error)))
     return "--ti3: '" + file->string() + "' exists; a journal is never written over";

@@ -53,8 +53,8 @@ TakenOption TakeConnectionOption(std::span<const std::string_view> args, std::si
 // first that is not right. Fills in the simulated defaults.
 std::optional<std::string> CheckConnectionOptions(ConnectionOptions& options);
 
-// What is wrong with a --ti3 FILE: one that exists (a journal is never written over), or one in
-// a folder that is not there.
+// What is wrong with a --ti3 FILE: an empty name or a folder's, one that exists (a journal is
+// never written over), or one in a folder that is not there.
 std::optional<std::string> CheckJournalFile(const std::optional<std::filesystem::path>& file);
 
 // How every connected command begins: "--help" prints its usage with the connection's, and

@@ -196,10 +196,7 @@ class CalibrateRun {
 
   int run() {
     Millis lastReading = -1;
-    s_.window.onReadingShown = [&](const ColorReading&) {
-      lastReading = s_.loop.now();
-      if (s_.window.OperationCode != kIdle) ++runReadings_;
-    };
+    s_.window.onReadingShown = [&](const ColorReading&) { lastReading = s_.loop.now(); };
     if (!s_.loop.runUntil([&] { return lastReading >= 0; }, kFirstReadingLimit)) {
       err_ << "tintra-cli calibrate: no reading from the meter\n";
       return 1;
@@ -212,6 +209,10 @@ class CalibrateRun {
         err_ << "tintra-cli calibrate: " << PrintableText(*problem) << '\n';
         return 1;
       }
+      // The tables the saved run completed before it was interrupted are this run's too.
+      const ColorSpaceRunState& state = std::get<ColorSpaceRunState>(saved);
+      for (int k = 0; k < state.standard; ++k)
+        if (state.colorSpaceMask & (1u << k)) tablesDone_.push_back(k);
     }
     s_.window.colorTemperatureCalibration().onAccepted = [this](const AcceptedWhite& a) {
       accepted_.push_back(a);
@@ -239,10 +240,13 @@ class CalibrateRun {
            << PrintableText(journal->path().string()) << '\n';
     const bool failed =
         fault || (s_.window.failureNotice() && s_.window.failureNotice()->isShown());
+    if (failed && !fault && !tableRunFailure().empty()) fault = tableRunFailure();
     if (!failed && s_.window.savePrompt()) {
       // The operator lets the prompt count down: it saves into the monitor's EEPROM.
       s_.loop.runUntil([this] { return !s_.window.savePrompt()->isShown(); }, kCountdownLimit);
     }
+    // The last table, unless writing it is what failed.
+    if (searchedTable_ && tableRunFailure().empty()) tablesDone_.push_back(*searchedTable_);
     if (options_.lut) {
       writeTables(!failed);
     } else if (options_.json) {
@@ -316,6 +320,11 @@ class CalibrateRun {
     });
   }
 
+  // Why the table run failed, as the procedure says it; empty when it did not say.
+  const std::string& tableRunFailure() {
+    return options_.quick ? s_.window.quickLutRun().failure : s_.window.colorSpaceSearch().failure;
+  }
+
   RunIdentity runIdentity() {
     return {s_.window.MonitorId, page().colorSpaceMask, page().targetLuminance, page().targetGamma};
   }
@@ -328,10 +337,20 @@ class CalibrateRun {
   // Nodes done of the table being searched: the bar moves as a node is accepted, before the step
   // moves on to the next node.
   void showTableProgress() {
+    if (s_.window.colorSpaceSearch().stateUnsaved && !unsavedStateTold_) {
+      unsavedStateTold_ = true;
+      progress_.note("tintra-cli calibrate: warning: " +
+                     PrintableText(UnsavedRunStateMessage(s_.window.lutFolder)));
+    }
     const ColorSpaceStep at = ColorSpaceStep::Decode(s_.window.OperationStep);
     const int done = at.node() + 1;
     const int space = static_cast<int>(ColorSpaceOf(static_cast<ColorStandard>(at.standard)));
-    if (done == kCubeEntries) tablesDone_.push_back(at.standard);
+    // A table is written once its last node is accepted: it counts when the next one begins.
+    if (searchedTable_ && *searchedTable_ != at.standard) {
+      tablesDone_.push_back(*searchedTable_);
+      searchedTable_.reset();
+    }
+    if (done == kCubeEntries) searchedTable_ = at.standard;
     progress_.show("calibrate: lut " + std::string(spaceName(space)) + " " + std::to_string(done) +
                    "/" + std::to_string(kCubeEntries));
   }
@@ -370,7 +389,7 @@ class CalibrateRun {
       json.endObject();
     }
     json.endArray();
-    json.numberField("readings", runReadings_);
+    json.numberField("readings", s_.window.runReadings());
     json.numberField("seconds", static_cast<double>(runDuration_) / 1000.0);
     json.endObject();
     out_ << '\n';
@@ -385,6 +404,8 @@ class CalibrateRun {
       if (!s_.window.monitorConnected()) fault = "the monitor stopped answering";
       if (s_.loop.now() - lastReading > kSilenceLimit) fault = "the meter stopped answering";
       if (s_.loop.now() - started > runLimit()) fault = "the run did not end";
+      // An asked-for journal that cannot be kept ends the run: its readings would be lost.
+      if (options_.ti3 && s_.window.journalProblem()) fault = *s_.window.journalProblem();
       if (!fault) continue;
       button(kCalibrate).click();  // "Stop"
       s_.loop.runFor(0);
@@ -453,9 +474,10 @@ class CalibrateRun {
   std::ostream& err_;
   ProgressLine& progress_;
   std::vector<AcceptedWhite> accepted_;
-  std::vector<int> tablesDone_;  // standards whose table was completed
-  int runReadings_ = 0;          // readings taken while the run went on
-  Millis runDuration_ = 0;       // from "Calibrate" to the end, on the run's clock
+  std::vector<int> tablesDone_;       // standards whose table was completed
+  std::optional<int> searchedTable_;  // whose last node was accepted, its table being written
+  bool unsavedStateTold_ = false;
+  Millis runDuration_ = 0;  // from "Calibrate" to the end, on the run's clock
 };
 
 }  // namespace

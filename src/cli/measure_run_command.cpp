@@ -18,6 +18,7 @@
 #include "graphs/graph_image.h"
 #include "measurement/measure_ids.h"
 #include "measurement/measurement_run.h"
+#include "platform/device_text.h"
 
 namespace tintra::cli {
 namespace {
@@ -152,7 +153,10 @@ class MeasureRun {
            << '\n';
       return 1;
     }
-    if (!s_.loop.runUntil([&] { return !run.running(); }, kRunLimit)) {
+    // An asked-for journal that cannot be kept ends the run: its readings would be lost.
+    const auto journalLost = [&] { return options_.ti3 && s_.window.journalProblem(); };
+    if (!s_.loop.runUntil([&] { return !run.running() || journalLost(); }, kRunLimit) ||
+        run.running()) {
       page().controls().get<Button>(kMeasure).click();
       s_.loop.runFor(0);
     }
@@ -164,6 +168,10 @@ class MeasureRun {
     }
     if (options_.graphDir && !saveGraphs()) return 1;
     if (options_.report && !SaveReportAs(s_, *options_.report, "measure-run", err_)) return 1;
+    if (journalLost()) {
+      err_ << "tintra-cli measure-run: " << PrintableText(*s_.window.journalProblem()) << '\n';
+      return 1;
+    }
     if (run.lastEnd() == RunEnd::Completed) return 0;
     err_ << "tintra-cli measure-run: " << LastSystemLine(s_.window) << '\n';
     return 1;

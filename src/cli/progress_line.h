@@ -21,6 +21,12 @@ class ProgressLine {
   void end() {
     if (terminal_ && !last_.empty()) err_ << '\n';
   }
+  // A line of its own between progress lines (a warning).
+  void note(const std::string& line) {
+    end();
+    last_.clear();
+    err_ << line << '\n';
+  }
 
  private:
   std::ostream& err_;

@@ -36,13 +36,18 @@ struct RunStateRead {
 };
 
 // The file with CR LF line ends: the header, one "Key=value" line per field, one "R G B" line
-// per node done, then "End". Bytes of the ID outside printable ASCII, and '%', are written as
-// "%XX".
+// per node done, "Checksum=" with RunStateChecksum as eight hex digits, then "End". Bytes of the
+// ID outside printable ASCII, and '%', are written as "%XX".
 std::string FormatRunState(const ColorSpaceRunState& state);
+
+// CRC-32 (IEEE 802.3) of the file's lines before "Checksum=", each ended by CR LF, whatever line
+// ends the file has since been given: a state edited by hand no longer matches it.
+std::uint32_t RunStateChecksum(const ColorSpaceRunState& state);
 
 // Refused, with the reason, when any field is missing, out of range or not a number, when the
 // standard is not one of the run's, when the entries are not as many as the file says or are
-// not three codes 0–255, or when the file is cut short before "End".
+// not three codes 0–255, when the checksum is missing or does not match, or when the file is
+// cut short before "End".
 RunStateRead ReadRunState(std::string_view bytes);
 
 // The same for the file at `path`; nullopt when there is none or it cannot be opened.

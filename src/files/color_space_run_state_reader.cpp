@@ -26,6 +26,15 @@ std::optional<int> intIn(std::string_view text, int lowest, int highest) {
   return value;
 }
 
+// Eight hex digits, as the writer gives the checksum.
+std::optional<std::uint32_t> hexNumber(std::string_view text) {
+  std::uint32_t value = 0;
+  if (text.size() != 8) return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -79,6 +88,7 @@ class Lines {
     return line->substr(key.size() + 1);
   }
   std::size_t number() const { return at_; }
+  bool atEnd() const { return at_ >= lines_.size(); }
 
  private:
   std::vector<std::string_view> lines_;
@@ -132,7 +142,13 @@ RunStateRead ReadRunState(std::string_view bytes) {
                      ": an entry needs three codes from 0 to 255.");
     state.entries.push_back(*entry);
   }
+  if (lines.atEnd()) return refused("It is cut short.");
+  const auto checksum = lines.field("Checksum");
+  if (!checksum) return refused("It has no checksum.");
+  const auto checksumValue = hexNumber(*checksum);
   if (lines.next() != "End") return refused("It is cut short.");
+  if (!checksumValue || *checksumValue != RunStateChecksum(state))
+    return refused("Its checksum does not match its contents: it was changed after it was saved.");
   return {std::move(state), {}};
 }
 

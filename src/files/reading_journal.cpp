@@ -76,8 +76,10 @@ std::optional<ReadingJournal> ReadingJournal::Create(const std::filesystem::path
   if (fd < 0) return std::nullopt;
   const std::string header = ReadingJournalHeader(created);
   if (!writeAt(fd, header + std::string(kDataEnd), 0)) {
+    const int error = errno;  // for the caller's message
     ::close(fd);
     ::unlink(path.c_str());
+    errno = error;
     return std::nullopt;
   }
   return ReadingJournal(fd, path, static_cast<long long>(header.size()));
@@ -124,8 +126,16 @@ bool ReadingJournal::append(const JournalRgb& rgb, const JournalXyz& xyz) {
   // The reading and the table's end in one write, over the end written last time: a reader
   // finds the table whole before and after it.
   if (!writeAt(fd_, std::string(line, static_cast<std::size_t>(length)) + std::string(kDataEnd),
-               dataEnd_))
+               dataEnd_)) {
+    // What reached the disk of the line is cut off again, so that the table still ends whole: the
+    // end rewritten over blocks the file already holds, which a full disk allows.
+    const int error = errno;  // for the caller's message
+    [[maybe_unused]] const bool whole =
+        writeAt(fd_, kDataEnd, dataEnd_) &&
+        ::ftruncate(fd_, static_cast<off_t>(dataEnd_ + kDataEnd.size())) == 0;
+    errno = error;
     return false;
+  }
   dataEnd_ += length;
   ++readings_;
   return true;

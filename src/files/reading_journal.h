@@ -18,7 +18,7 @@ using JournalXyz = std::array<double, 3>;
 class ReadingJournal {
  public:
   // Creates `path` (never over an existing file) with the header and an empty data table; none
-  // when it cannot.
+  // (errno saying why) when it cannot.
   static std::optional<ReadingJournal> Create(const std::filesystem::path& path,
                                               std::string_view created);
   // A new journal in `folder` named after `stem` and the time, "STEM_YYYYMMDD_HHMMSS.ti3", with a
@@ -30,7 +30,8 @@ class ReadingJournal {
   ~ReadingJournal();
 
   // Appends one reading and ends the table again, so that the file on disk is a whole CGATS
-  // file after every reading; false when the write fails.
+  // file after every reading; false (errno saying why) when the write fails, the file then
+  // ending whole after the readings before.
   bool append(const JournalRgb& rgb, const JournalXyz& xyz);
 
   const std::filesystem::path& path() const { return path_; }

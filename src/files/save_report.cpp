@@ -3,6 +3,7 @@
 
 #include "files/spreadsheet_report_writer.h"
 #include "files/text_report_writer.h"
+#include "platform/text_file.h"
 
 namespace tintra {
 namespace {
@@ -27,6 +28,7 @@ std::optional<std::string> WriteReport(const std::filesystem::path& path, const 
   const auto format = ReportFormatOf(path);
   if (!format)
     return "The report was not saved: its name must end in .xlsx (a workbook) or .txt (text).";
+  RemoveStaleTemporaries(path.has_parent_path() ? path.parent_path() : ".");
   const bool written = *format == ReportFormat::Spreadsheet ? WriteSpreadsheetReport(path, report)
                                                             : WriteTextReport(path, report);
   if (written) return std::nullopt;

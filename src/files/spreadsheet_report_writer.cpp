@@ -1,10 +1,7 @@
 // Writing the measurement report as an Office Open XML workbook (.xlsx).
 #include "files/spreadsheet_report_writer.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,30 +12,6 @@ namespace tintra {
 namespace {
 
 using namespace report_sheet;
-
-// Far beyond a report of seven colour spaces with their pictures.
-constexpr std::size_t kLargestWorkbook = 256u << 20;
-
-// A private folder for the library's files, removed with everything in it when done.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::error_code error;
-    std::string pattern =
-        (std::filesystem::temp_directory_path(error) / "tintra-report-XXXXXX").string();
-    if (!error && ::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (path_) std::filesystem::remove_all(*path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::optional<std::filesystem::path>& path() const { return path_; }
-
- private:
-  std::optional<std::filesystem::path> path_;
-};
 
 std::string formatDate(const std::tm& t) {
   char text[48];
@@ -68,20 +41,18 @@ void writeHeader(ReportSheet& sheet, const ReportHeader& header) {
 }  // namespace
 
 // The library writes its file only when the workbook is closed, straight to the name it was
-// given; it is made in a private folder and then put in place whole.
+// given: it is given a new file beside the target, which takes the target's name once whole.
 bool WriteSpreadsheetReport(const std::filesystem::path& path, const Report& report) {
-  const ScratchFolder scratch;
-  if (!scratch.path()) return false;
-  const auto built = *scratch.path() / "report.xlsx";
-  {
-    auto sheet = ReportSheet::Create(built, *scratch.path());
+  return WriteWholeFileThrough(path, [&report](const std::filesystem::path& aside) {
+    std::error_code error;
+    // The library's own scratch files are removed as soon as it opens them.
+    const auto scratch = std::filesystem::temp_directory_path(error);
+    auto sheet = ReportSheet::Create(aside, error ? aside.parent_path() : scratch);
     if (!sheet) return false;
     writeHeader(*sheet, report.header);
     for (ReportBlock* block : report.blocks) block->WriteSheet(*sheet);
-    if (!sheet->save()) return false;
-  }
-  const FileRead workbook = ReadRegularFile(built, kLargestWorkbook);
-  return !workbook.error && WriteWholeFile(path, workbook.bytes);
+    return sheet->save();
+  });
 }
 
 }  // namespace tintra

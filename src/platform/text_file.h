@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,5 +38,14 @@ enum class FileSync { Synced, Unsynced };
 // after the rename may still leave the new file short on some file systems.
 bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
                     FileSync sync = FileSync::Synced);
+
+// The same for a file that a library writes by name: `write` fills the new file beside `path`
+// (created empty, exclusively, under a name of the same form) and says whether it succeeded.
+bool WriteWholeFileThrough(const std::filesystem::path& path,
+                           const std::function<bool(const std::filesystem::path& aside)>& write);
+
+// Removes the files that the writers above left in `folder` when their process was killed
+// mid-write ("NAME.tmp-PID-N" of a process that is no longer running).
+void RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 }  // namespace tintra

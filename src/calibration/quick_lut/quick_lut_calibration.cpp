@@ -10,7 +10,6 @@
 #include "calibration/quick_lut/patch_plan.h"
 #include "monitor/monitor_commands.h"
 #include "platform/controls.h"
-#include "platform/text_file.h"
 
 namespace tintra {
 namespace {
@@ -110,9 +109,9 @@ std::optional<TimerRequest> QuickLutStepper::setUp() {
     if (c_.failCalibration) c_.failCalibration();
     return std::nullopt;
   }
+  run_.failure.clear();
   log("Start Quick Colorspace Calibration");
-  const auto marker = c_.folder / kStartMarkerName;
-  if (!WriteWholeFile(marker, {})) log(UnwritableFileMessage(marker));
+  if (!WriteStartMarker(c_, run_.failure)) return std::nullopt;
   run_.startedAt = c_.monitor.loop.now();
   run_.warmUp.clear();
   run_.plan = QuickLutPlan();
@@ -213,8 +212,10 @@ std::optional<TimerRequest> QuickLutStepper::computeTables() {
     if (!(c_.inputs.colorSpaceMask & (1u << k))) continue;
     QuickLutTable& table = run_.tables[static_cast<std::size_t>(k)];
     table = ComputeQuickLut(*fit.model, standardOf(k), c_.inputs.targetLuminance);
-    WriteCubeFile(c_.folder / (LutBaseName(standardOf(k)) + ".cube"), table.entries,
-                  c_.monitor.log);
+    const auto path = c_.folder / (LutBaseName(standardOf(k)) + ".cube");
+    if (!WriteOrFailRun(c_, run_.failure, path,
+                        [&] { return WriteCubeFile(path, table.entries, c_.monitor.log); }))
+      return std::nullopt;
     if (table.unreachable > 0) {
       // As the search reports a node it cannot reach; here counted once per table.
       log("Not enough space!!");

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "calibration/color_space_calibration.h"
@@ -34,6 +35,7 @@ struct QuickLutRun {
   std::vector<LutTriple> plan;
   std::vector<PatchReading> readings;  // in the order of the plan
   std::vector<QuickLutTable> tables;   // by standard index; empty for those not selected
+  std::string failure;                 // why the last run failed, when it failed here
 };
 
 // Steps a run: the plan's patches, plus one check reading of each table's white.
