@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/app_ids.h"
@@ -15,6 +16,7 @@
 #include "platform/virtual_event_loop.h"
 #include "settings/calibration_ids.h"
 #include "support/temp_directory.h"
+#include "support/unwritable_file.h"
 
 namespace tintra {
 namespace {
@@ -146,11 +148,13 @@ TEST_F(ColorSpaceSteps, FirstNodeSetsUpTheRunInTheFirstTickedStandard) {
   EXPECT_EQ(list.itemText(0, 4), "");
 }
 
-TEST_F(ColorSpaceSteps, StartMarkerThatCannotBeWrittenIsNamedAndTheRunGoesOn) {
+TEST_F(ColorSpaceSteps, StartMarkerThatCannotBeWrittenFailsTheRun) {
   std::filesystem::create_directories(dir.path() / kStartMarkerName / "taken");
-  ASSERT_TRUE(step());
-  EXPECT_TRUE(logged("SYS:Cannot write the file " + (dir.path() / kStartMarkerName).string()));
-  EXPECT_EQ(position().callCount, 1);
+  EXPECT_FALSE(step());
+  const std::string message = "Cannot write the file " + (dir.path() / kStartMarkerName).string();
+  EXPECT_TRUE(logged("SYS:" + message));
+  EXPECT_EQ(search.failure, message);
+  EXPECT_EQ(failures, 1);
 }
 
 TEST_F(ColorSpaceSteps, DarkNodesAreStoredBlackAtTheirFirstReading) {
@@ -346,6 +350,60 @@ TEST_F(ColorSpaceSteps, DarkCornerIsFilledWhenTheTableIsComplete) {
   EXPECT_EQ(entryOf(4, 3, 3), "0.035294 0.035294 0.035294\r");
   EXPECT_EQ(entryOf(16, 16, 16), "0.980392 0.984314 0.988235\r");
 }
+
+// Whatever keeps the finished table from being written, the run fails naming it, and no half
+// file or stray temporary is left.
+class UnwritableTable : public ColorSpaceSteps, public ::testing::WithParamInterface<Unwritable> {
+ protected:
+  void TearDown() override { RestoreWritable(dir.path()); }
+  void expectFailedNaming(const std::filesystem::path& file) {
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(search.failure, "Cannot write the file " + file.string());
+    EXPECT_TRUE(logged("SYS:Cannot write the file " + file.string()));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+};
+
+TEST_P(UnwritableTable, FailsTheRunAndSaysWhichFile) {
+  const auto table = dir.path() / "BT709.cube";
+  if (const auto reason = MakeUnwritable(GetParam(), table)) GTEST_SKIP() << *reason;
+  at(16, 16, 16, 1);
+  search.nodeGains[1] = {250, 251, 252};
+  readTarget();
+  std::optional<FileSizeLimit> fullDisk;
+  if (GetParam() == Unwritable::FullDisk) fullDisk.emplace(kFullDiskBytes);
+  const auto next = step();
+  fullDisk.reset();
+  EXPECT_FALSE(next);
+  // On a full disk the whole-table snapshots written just before it fail first.
+  expectFailedNaming(GetParam() == Unwritable::FullDisk ? dir.path() / "BT709_G.cube" : table);
+  if (GetParam() == Unwritable::ReadOnlyFile) {
+    std::ifstream old(table, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), kOldFileText);
+  } else if (GetParam() != Unwritable::Folder && GetParam() != Unwritable::Fifo) {
+    EXPECT_FALSE(std::filesystem::exists(table));
+  }
+}
+
+TEST_P(UnwritableTable, SnapshotFailsTheRunAtOnce) {
+  const auto snapshot = dir.path() / "BT709_G.cube";
+  if (const auto reason = MakeUnwritable(GetParam(), snapshot)) GTEST_SKIP() << *reason;
+  at(16, 0, 0, 1);  // the row's last node: the snapshot follows its acceptance
+  readTarget();
+  std::optional<FileSizeLimit> fullDisk;
+  if (GetParam() == Unwritable::FullDisk) fullDisk.emplace(kFullDiskBytes);
+  const auto next = step();
+  fullDisk.reset();
+  EXPECT_FALSE(next);
+  expectFailedNaming(snapshot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, UnwritableTable,
+                         ::testing::Values(Unwritable::Folder, Unwritable::Fifo,
+                                           Unwritable::ReadOnlyFile, Unwritable::ReadOnlyFolder,
+                                           Unwritable::FullDisk),
+                         [](const auto& info) { return UnwritableName(info.param); });
 
 }  // namespace
 }  // namespace tintra

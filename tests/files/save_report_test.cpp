@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -97,6 +100,30 @@ TEST_F(SaveReportTest, ReportThatCannotBeWrittenSaysSoOnceAndLeavesNoFile) {
   std::vector<std::string> left = filesIn(dir.path());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"kept.txt", "notafolder"}));
+}
+
+// The workbook is built beside its name, not in the temporary folder, and what a save killed
+// half-way left there goes at the next save into that folder.
+TEST_F(SaveReportTest, WorkbookIsBuiltBesideItsNameAndKilledSavesAreClearedUp) {
+  TempDirectory temporaries;
+  const char* previous = std::getenv("TMPDIR");
+  const std::string restore = previous ? previous : "";
+  ::setenv("TMPDIR", temporaries.path().c_str(), 1);
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);  // a save that was killed
+  const std::string killed = "TX0042.xlsx.tmp-" + std::to_string(child) + "-7";
+  std::ofstream(dir.path() / killed) << "PK";
+  const auto path = dir.path() / "TX0042.xlsx";
+  save(path.string());
+  if (previous)
+    ::setenv("TMPDIR", restore.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_EQ(ReadRegularFile(path, 1 << 24).bytes.substr(0, 2), "PK");
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"TX0042.xlsx"});
+  EXPECT_TRUE(filesIn(temporaries.path()).empty());
 }
 
 TEST_F(SaveReportTest, NameOfNoKnownFormatIsRefusedWithAMessage) {
