@@ -158,7 +158,15 @@ void GammaCalibration::computeTable(CalibrationContext& context, std::span<const
     std::snprintf(text, sizeof text, "Waring Mesured luminance data is Reversed(%d).", j);
     context.logCommand(text);
   }
-  if (result.clipped) context.log("Gamma table: luminance above 655.35 cd/m2 is stored as 655.35.");
+  if (result.scale < 1.0) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "Gamma table: the white of %.1f cd/m2 is above the %.2f cd/m2 a table holds; "
+                  "every entry is scaled by %.4f to keep the curve.",
+                  kLargestGammaTableLuminance / result.scale, kLargestGammaTableLuminance,
+                  result.scale);
+    context.log(text);
+  }
   context.data.GammaTables[static_cast<std::size_t>(GammaColorSpace)] = result.table;
 }
 

@@ -44,13 +44,18 @@ GammaTableResult ComputeGammaTable(std::span<const double> points, int n) {
   }
   result.gamma = variance > 0.0 ? covariance / variance : 0.0;
 
+  // The monitor takes the curve's shape from the table, so a white beyond the largest entry is
+  // scaled down with the whole ramp rather than cut off, which would flatten the top greys.
+  const double brightest = *std::max_element(points.begin() + 1, points.begin() + n + 1);
+  const double fullScale = kEntriesPerCandela * brightest;
+  if (fullScale > kLargestEntry) result.scale = kLargestEntry / fullScale;
+  const double perCandela = kEntriesPerCandela * result.scale;
+
   // Linear interpolation between the measured codes, from 0 at code 0.
   for (int i = 1; i <= n; ++i) {
     const double low = i == 1 ? 0.0 : point(i - 1);
     for (int u = 1; u <= s; ++u) {
-      const double entry =
-          std::trunc(kEntriesPerCandela * (u * point(i) + (s - u) * low) / s + 0.5);
-      if (entry > kLargestEntry) result.clipped = true;
+      const double entry = std::trunc(perCandela * (u * point(i) + (s - u) * low) / s + 0.5);
       result.table[static_cast<std::size_t>((i - 1) * s + u - 1)] =
           static_cast<std::uint16_t>(std::clamp(entry, 0.0, kLargestEntry));
     }

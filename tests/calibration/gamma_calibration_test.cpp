@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "calibration/gamma_remeasurement.h"
 #include "calibration_bench.h"
+#include "color/gamma_fit.h"
 
 namespace tintra {
 namespace {
@@ -101,19 +103,44 @@ TEST_F(CrushedBlackGammaRun, FlatDarkGreysAreRaisedOneByOneAndSaidSo) {
   expectRising(0);
 }
 
+// A unit brighter than a table holds, settled so that its greys stay as they were measured.
 class BrightGammaRun : public GammaRun {
  protected:
-  BrightGammaRun() : GammaRun(traitNamed("bright")) {}
+  static sim::PanelTraits brightAndWarm() {
+    sim::PanelTraits traits = traitNamed("bright");
+    sim::ApplyPanelTrait("warm", traits);
+    return traits;
+  }
+  BrightGammaRun() : GammaRun(brightAndWarm()) {}
+
+  // The gamma the monitor now gives its greys, from a 16-step ramp read off the panel.
+  double shownGamma() {
+    std::vector<double> levels, luminances;
+    for (int k = 0; k < 16; ++k) {
+      const int grey = 17 * k;
+      bench.panel().drawFullField(grey, grey, grey);
+      loop.runFor(3000);
+      levels.push_back(grey);
+      luminances.push_back(bench.panel().steadyLight().Y);
+    }
+    const auto fit = FitGamma(levels, luminances);
+    return fit ? fit->gamma : 0.0;
+  }
 };
 
-TEST_F(BrightGammaRun, LuminanceBeyondTheTableIsHeldAtItsTop) {
+TEST_F(BrightGammaRun, TheTableIsScaledToFitAndTheGreysFollowTheTarget) {
   GammaStepCount = 32;
   page.colorTemperatureMask = 0x01;
   start(kStartGammaCalibration);
   ASSERT_TRUE(runToEnd(3600 * 1000));
-  EXPECT_EQ(loggedCount("SYS:Gamma table: luminance above 655.35 cd/m2"), 2);
-  EXPECT_EQ(data.GammaTables[0][255], 65535);
-  EXPECT_EQ(data.GammaTables[1][255], 65535);
+  EXPECT_EQ(loggedCount("SYS:Gamma table: the white of "), 2);
+  for (const int space : {0, 1}) {
+    EXPECT_EQ(data.GammaTables[space][255], 65535) << space;
+    expectRising(space);
+  }
+  // The monitor ends in BT.709 aiming at 2.2 through the table uploaded for it.
+  EXPECT_EQ(bench.panel().colorSpace(), 1);
+  EXPECT_NEAR(shownGamma(), 2.2, 0.05);
 }
 
 TEST_F(GammaRun, RemeasurementWritesTheOffsetThatPullsTowardsTheTarget) {

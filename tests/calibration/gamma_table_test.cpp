@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -26,7 +27,7 @@ TEST(GammaTable, FitsAPowerCurveAndInterpolatesFromBlack) {
     const GammaTableResult result = ComputeGammaTable(points, n);
     // Weighted by luminance the fit is dominated by the bright end, where ln code is exact.
     EXPECT_NEAR(result.gamma, 2.4, 0.02);
-    EXPECT_FALSE(result.clipped);
+    EXPECT_EQ(result.scale, 1.0);
     EXPECT_EQ(result.table[0], 0);
     EXPECT_EQ(result.table[255], 12000);
     const int s = 256 / n;
@@ -47,23 +48,17 @@ TEST(GammaTable, FitsAPowerCurveAndInterpolatesFromBlack) {
   }
 }
 
-TEST(GammaTable, RepairsFlatAndFallingStretchesAndClipsTheTop) {
+TEST(GammaTable, RepairsFlatAndFallingStretches) {
   // A crushed black: the first four points read alike; one bright point dips.
   std::vector<double> points = {0.0,  0.3,  0.3,  0.3,  0.3,  2.0,  4.0,  8.0,  7.9,
-                                14.0, 20.0, 30.0, 42.0, 56.0, 70.0, 90.0, 700.0};
+                                14.0, 20.0, 30.0, 42.0, 56.0, 70.0, 90.0, 120.0};
   const GammaTableResult result = ComputeGammaTable(points, 16);
-  // Strictly rising, except where clipped entries meet the top.
-  for (int j = 0; j < 255; ++j) {
-    if (result.table[j + 1] == 65535)
-      EXPECT_LE(result.table[j], result.table[j + 1]) << j;
-    else
-      EXPECT_LT(result.table[j], result.table[j + 1]) << j;
-  }
+  for (int j = 0; j < 255; ++j) EXPECT_LT(result.table[j], result.table[j + 1]) << j;
   EXPECT_FALSE(result.repaired.empty());
   for (std::size_t k = 1; k < result.repaired.size(); ++k)
     EXPECT_LT(result.repaired[k - 1], result.repaired[k]);
-  EXPECT_TRUE(result.clipped);
-  EXPECT_EQ(result.table[255], 65535);
+  EXPECT_EQ(result.scale, 1.0);
+  EXPECT_EQ(result.table[255], 12000);
 
   // Luminances below 10⁻⁵ enter the fit as e⁻⁵ and leave zeros that are raised one by one.
   std::vector<double> dark(17, 0.0);
@@ -71,6 +66,24 @@ TEST(GammaTable, RepairsFlatAndFallingStretchesAndClipsTheTop) {
   EXPECT_EQ(flat.repaired.size(), 255u);
   EXPECT_EQ(flat.table[255], 255);
   EXPECT_FALSE(std::isnan(flat.gamma));
+}
+
+// A white beyond 655.35 cd/m² scales the whole table down, so its shape (what the monitor takes
+// from it) is the ramp's: cut off at the top instead, the brightest greys would come out flat.
+TEST(GammaTable, ScalesABrightRampDownToFitItsWhite) {
+  for (const double peak : {655.35, 700.0, 1000.0, 3000.0}) {
+    SCOPED_TRACE(peak);
+    const auto points = powerRamp(32, 2.2, peak);
+    const GammaTableResult result = ComputeGammaTable(points, 32);
+    EXPECT_NEAR(result.scale, std::min(1.0, 655.35 / peak), 1e-9);
+    EXPECT_NEAR(result.gamma, ComputeGammaTable(powerRamp(32, 2.2, 120.0), 32).gamma, 1e-9);
+    EXPECT_EQ(result.table[255], 65535);
+    for (int i = 8; i <= 32; ++i) {
+      const auto code = static_cast<std::size_t>(i * 8 - 1);
+      EXPECT_NEAR(result.table[code], 65535 * std::pow(code / 255.0, 2.2), 0.5) << code;
+    }
+    for (int j = 0; j < 255; ++j) ASSERT_LT(result.table[j], result.table[j + 1]) << j;
+  }
 }
 
 TEST(GammaOffset, StepsOfAQuarterHundredthOpenBelowClosedAbove) {
