@@ -6,6 +6,7 @@
 
 #include "app/app_ids.h"
 #include "calibration/calibration_endings.h"
+#include "calibration/white_row_reach.h"
 #include "color/color_space.h"
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_readback.h"
@@ -47,9 +48,10 @@ constexpr double kBouncingDeltaUv = 0.004;
 constexpr int kBouncingToAcceptClose = 5;
 constexpr int kBouncingToAcceptAny = 10;
 constexpr int kSaturatedAfter = 5;
+constexpr const char* kUnreachedMark = "!";  // after the T(K) of a row accepted off its target
 
 std::string format(const char* pattern, auto... values) {
-  char text[160];
+  char text[200];
   std::snprintf(text, sizeof text, pattern, values...);
   return text;
 }
@@ -57,6 +59,12 @@ std::string format(const char* pattern, auto... values) {
 std::uint32_t packedGains(const GainTriple& g) {
   return static_cast<std::uint32_t>(g.red) + 256u * static_cast<std::uint32_t>(g.green) +
          65536u * static_cast<std::uint32_t>(g.blue);
+}
+
+// "BT.709 6500K": a row as the log names it.
+std::string rowLabel(const CalibrationContext& context, int colorSpace, int row) {
+  return std::string(ColorSpaceName(static_cast<ColorSpaceId>(colorSpace))) + " " +
+         context.whiteTargets[static_cast<std::size_t>(row)].name;
 }
 
 std::uint32_t restoreTemperature(const CalibrationContext& context) {
@@ -97,7 +105,7 @@ void ColorTemperatureCalibration::StepColorTemperature(CalibrationContext& conte
 }
 
 void ColorTemperatureCalibration::startStep(CalibrationContext& context) {
-  acceptedRows_.clear();
+  failure_.reset();
   context.send(MonitorCommand::SetCscGamma, 0, kCscSleep);
   context.log("Start Color temperature Calibration");
   context.send(MonitorCommand::SetMonitorColorSpace, 0, kSpaceSwitchSleep);
@@ -185,14 +193,12 @@ void ColorTemperatureCalibration::measurementStep(CalibrationContext& context,
 
   if (i >= kIterationLimit) {
     context.log("Fail to search the color temperature!!");
-    context.log(format("Max Calibriation Count(%d)", i));
-    FailCalibration(context);
+    fail(context, format("Max Calibriation Count(%d)", i));
     return;
   }
   if (gains == GainTriple{kMaxGain, kMaxGain, kMaxGain} && i > kSaturatedAfter) {
     context.log("Fail to search the color temperature!!");
-    context.log(format("cnt=%d,R(%d),G(%d),B(%d)", i, gains.red, gains.green, gains.blue));
-    FailCalibration(context);
+    fail(context, format("cnt=%d,R(%d),G(%d),B(%d)", i, gains.red, gains.green, gains.blue));
     return;
   }
   const GainTriple limited = LimitedGains(move.next);
@@ -246,15 +252,27 @@ void ColorTemperatureCalibration::accept(CalibrationContext& context, WhiteSearc
   context.log(
       format("R=%d,G=%d,B=%d,pass=%d", gains.red, gains.green, gains.blue, move.pass ? 1 : 0));
   context.log(format("Bouncing(%d)", bouncing));
-  if (onAccepted) onAccepted({step.colorSpace, step.row, gains, reading, i + 1, temperatureMiss});
+  // Read back now, so that a monitor losing its writes ends the run at its first row.
+  if (const auto mismatch = GainsMismatch(rowLabel(context, step.colorSpace, step.row), gains,
+                                          ReadBackRgbGains(context.monitor))) {
+    fail(context, *mismatch);
+    return;
+  }
+  const ColorReading& target = context.whiteTargets[row].target;
+  const WhiteRowReach reach =
+      JudgeWhiteRow(reading.uPrime, reading.vPrime, target.uPrime, target.vPrime, move.dY);
+  const AcceptedWhite accepted{step.colorSpace, step.row,        gains,   reading,
+                               i + 1,           temperatureMiss, move.dY, reach.chromaticityError,
+                               reach.reached};
+  if (!reach.reached) reportUnreached(context, accepted);
+  if (onAccepted) onAccepted(accepted);
 
   WhiteResults[row] = reading;
   context.whiteGains[row] = gains;
-  acceptedRows_.emplace_back(step.colorSpace, step.row);
   context.data.WhiteGainTable[static_cast<std::size_t>(step.colorSpace)][row] = {
       static_cast<std::uint8_t>(gains.red), static_cast<std::uint8_t>(gains.green),
       static_cast<std::uint8_t>(gains.blue)};
-  showWhiteResult(context, step.row);
+  showWhiteResult(context, step.row, !reach.reached);
   ++context.ProgressCount;
   context.showProgress();
 
@@ -280,10 +298,6 @@ void ColorTemperatureCalibration::endColorSpaceAccepted(CalibrationContext& cont
   }
   if (context.page.gammaSelected) {
     context.send(MonitorCommand::SaveEeprom, kSaveAllWhiteRows, 1000);
-    if (!gainsKept(context)) {
-      FailCalibration(context);
-      return;
-    }
     context.send(MonitorCommand::SetColorTemperature, restoreTemperature(context),
                  kTemperatureSleep);
     context.OperationCode = kStartGammaCalibration;
@@ -327,48 +341,34 @@ void ColorTemperatureCalibration::endRun(CalibrationContext& context) {
   context.ProgressCount = 0;
   context.probePosition = 0;
   context.send(MonitorCommand::SaveEeprom, kSaveAllWhiteRows, 1000);
-  if (!gainsKept(context)) {
-    // FailCalibration ends only a running procedure: the run is still on until it does.
-    context.OperationCode = kCalibrateColorTemperature;
-    FailCalibration(context);
-    return;
-  }
   context.send(MonitorCommand::SetColorTemperature, restoreTemperature(context), kTemperatureSleep);
   CloseCalibrationRun(context);
 }
 
-// Each row is selected as the search selected it and its gains asked for; the colour spaces are
-// visited in the order they were calibrated, so the monitor ends in the one it was left in.
-bool ColorTemperatureCalibration::gainsKept(CalibrationContext& context) {
-  int shown = acceptedRows_.empty() ? 0 : acceptedRows_.back().first;
-  for (const auto& [colorSpace, row] : acceptedRows_) {
-    if (colorSpace != shown) {
-      context.send(MonitorCommand::SetMonitorColorSpace, static_cast<std::uint32_t>(colorSpace),
-                   kSpaceSwitchSleep);
-      shown = colorSpace;
-    }
-    const WhiteTarget& target = context.whiteTargets[static_cast<std::size_t>(row)];
-    context.send(MonitorCommand::SetColorTemperature, WhiteRowTemperatureCode(target, true),
-                 kTemperatureSleep);
-    const RgbBytes& kept =
-        context.data
-            .WhiteGainTable[static_cast<std::size_t>(colorSpace)][static_cast<std::size_t>(row)];
-    const std::string what =
-        std::string(ColorSpaceName(static_cast<ColorSpaceId>(colorSpace))) + " " + target.name;
-    if (const auto mismatch =
-            GainsMismatch(what, {kept[0], kept[1], kept[2]}, ReadBackRgbGains(context.monitor))) {
-      context.log(*mismatch);
-      return false;
-    }
-  }
-  return true;
+void ColorTemperatureCalibration::fail(CalibrationContext& context, const std::string& reason) {
+  failure_ = reason;
+  context.log(reason);
+  FailCalibration(context);
 }
 
-void ColorTemperatureCalibration::showWhiteResult(CalibrationContext& context, int row) const {
+void ColorTemperatureCalibration::reportUnreached(CalibrationContext& context,
+                                                  const AcceptedWhite& row) {
+  const WhiteTarget& white = context.whiteTargets[static_cast<std::size_t>(row.row)];
+  context.log(
+      format("%s not reached: %d K for %d K, du'v' %.4f (%.4f allowed), %.1f cd/m2 "
+             "for %.1f (dY %.2f, %.1f allowed).",
+             rowLabel(context, row.colorSpace, row.row).c_str(), row.reading.cct, white.target.cct,
+             row.chromaticityError, kReachedChromaticity, row.reading.lv, white.target.lv, row.dY,
+             kReachedLuminance));
+}
+
+void ColorTemperatureCalibration::showWhiteResult(CalibrationContext& context, int row,
+                                                  bool unreached) const {
   auto& list = context.page.controls().get<ListView>(calib::kWhiteList);
   const ColorReading& result = WhiteResults[static_cast<std::size_t>(row)];
   const GainTriple& gains = context.whiteGains[static_cast<std::size_t>(row)];
-  list.setItemText(row, kResultTemperatureColumn, format("%5d", result.cct));
+  list.setItemText(row, kResultTemperatureColumn,
+                   format("%5d", result.cct) + (unreached ? kUnreachedMark : ""));
   list.setItemText(row, kResultLuminanceColumn, format("%6.1lf", result.lv));
   list.setItemText(row, kResultDeltaUvColumn, format("%6.4lf", result.deltaUv));
   const int values[] = {gains.red, gains.green, gains.blue};

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <vector>
+#include <string>
 
 #include "calibration/calibration_context.h"
 #include "calibration/white_gain_step.h"
@@ -29,9 +29,12 @@ struct AcceptedWhite {
   int colorSpace;
   int row;
   GainTriple gains;
-  ColorReading reading;  // with its differences to the row's target
-  int iterations;        // readings taken for the row
-  int temperatureMiss;   // |T − T_row|, K
+  ColorReading reading;      // with its differences to the row's target
+  int iterations;            // readings taken for the row
+  int temperatureMiss;       // |T − T_row|, K
+  double dY;                 // the search's last luminance error, in gain steps
+  double chromaticityError;  // distance from the target in u'v'
+  bool reached;              // on target, or as bright as the panel gets at that white
 };
 
 class ColorTemperatureCalibration {
@@ -44,6 +47,8 @@ class ColorTemperatureCalibration {
 
   // Told of every accepted row (the terminal front end prints them).
   std::function<void(const AcceptedWhite&)> onAccepted;
+  // Why the latest run failed; none while it runs or when it did not fail.
+  const std::optional<std::string>& failure() const { return failure_; }
 
  private:
   void startStep(CalibrationContext& context);
@@ -58,17 +63,17 @@ class ColorTemperatureCalibration {
   void endColorSpaceAccepted(CalibrationContext& context, WhiteSearchStep step);
   void endColorSpaceUnticked(CalibrationContext& context, WhiteSearchStep step);
   void endRun(CalibrationContext& context);
-  // After the save: whether the monitor holds the gains of every row accepted in this run. The
-  // first that it does not is logged.
-  bool gainsKept(CalibrationContext& context);
-  void showWhiteResult(CalibrationContext& context, int row) const;
+  // Logs why the run fails, keeps it and ends the run.
+  void fail(CalibrationContext& context, const std::string& reason);
+  void reportUnreached(CalibrationContext& context, const AcceptedWhite& row);
+  // `unreached` marks the temperature cell of a row accepted off its target.
+  void showWhiteResult(CalibrationContext& context, int row, bool unreached = false) const;
 
   std::array<ColorReading, kSearchSlots> SearchReadings{};
   std::array<GainTriple, kSearchSlots> SearchGains{};
   std::array<ColorReading, kWhiteRowCount> WhiteResults{};
   int LuminanceBackoff = 0;  // cd/m² off the row's target luminance
-  // The rows accepted since the run started, in order: (colour space, row).
-  std::vector<std::pair<int, int>> acceptedRows_;
+  std::optional<std::string> failure_;
 };
 
 // The next colour space after `colorSpace` selected in `mask` (bit k selects k + 1); none past 6.

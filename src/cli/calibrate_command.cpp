@@ -30,7 +30,7 @@ using namespace calib;
 constexpr const char* kUsage =
     "Usage: tintra-cli calibrate [--white ROWS] [--spaces LIST] [--gamma-steps N]\n"
     "                            [--target-gamma 2.2|2.35] [--luminance 120|400] [--json]\n"
-    "                            [--ti3 FILE] CONNECTION\n"
+    "                            [--accept-unreached] [--ti3 FILE] CONNECTION\n"
     "       tintra-cli calibrate --lut [--resume | --quick] [--spaces LIST] [--out DIR]\n"
     "                            [--target-gamma 2.2|2.35] [--luminance 120|400] [--json]\n"
     "                            [--ti3 FILE] CONNECTION\n"
@@ -42,6 +42,9 @@ constexpr const char* kUsage =
     "Prints the accepted gains per white row and colour space and the fitted gamma, or with\n"
     "--json one JSON document. Progress goes to stderr. Exit status 0 when the run completes,\n"
     "1 when it fails, cannot start or a device falls silent, 2 for bad arguments.\n"
+    "A white row the search accepted off its target (more than 0.003 from it in u'v', or\n"
+    "with its luminance off while the panel had light to spare) is marked \"not reached\"\n"
+    "(\"reached\": false in the JSON) and fails the run unless --accept-unreached is given.\n"
     "--lut runs the colour-space calibration alone: a 17x17x17 table per colour space of LIST\n"
     "(the page's without it), written as .cube files (BT709.cube ..., with the _G and _B\n"
     "snapshots and Start.txt) into DIR or the working folder; prints the tables written.\n"
@@ -75,6 +78,7 @@ struct Options {
   bool json = false;
   bool lut = false;
   bool resume = false;
+  bool acceptUnreached = false;  // white rows accepted off their target do not fail the run
   std::optional<std::filesystem::path> ti3;
   bool quick = false;
   std::optional<std::filesystem::path> out;  // where the tables go; the working folder without
@@ -137,6 +141,8 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
       options.lut = true;
     } else if (name == "--resume") {
       options.resume = true;
+    } else if (name == "--accept-unreached") {
+      options.acceptUnreached = true;
     } else if (name == "--ti3") {
       if (i + 1 == args.size()) return std::string("--ti3 needs a value");
       options.ti3 = std::filesystem::path(args[++i]);
@@ -157,6 +163,8 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
     return std::string(
         "--lut runs the colour-space calibration alone: no --white or --gamma-steps");
   if (options.out && !options.lut) return std::string("--out goes with --lut");
+  if (options.acceptUnreached && options.lut)
+    return std::string("--accept-unreached goes with the white-point calibration, not --lut");
   if (options.resume && !options.lut) return std::string("--resume goes with --lut");
   if (auto problem = CheckJournalFile(options.ti3)) return problem;
   if (options.quick && !options.lut) return std::string("--quick goes with --lut");
@@ -243,6 +251,8 @@ class CalibrateRun {
     const bool failed =
         fault || (s_.window.failureNotice() && s_.window.failureNotice()->isShown());
     if (failed && !fault && !tableRunFailure().empty()) fault = tableRunFailure();
+    // A white-point search that failed says why (a read-back that did not match, …).
+    if (failed && !fault) fault = s_.window.colorTemperatureCalibration().failure();
     if (!failed && s_.window.savePrompt()) {
       // The operator lets the prompt count down: it saves into the monitor's EEPROM.
       s_.loop.runUntil([this] { return !s_.window.savePrompt()->isShown(); }, kCountdownLimit);
@@ -256,9 +266,11 @@ class CalibrateRun {
     } else {
       writeText();
     }
-    if (!failed) return 0;
-    err_ << "tintra-cli calibrate: " << fault.value_or(LastSystemLine(s_.window)) << '\n';
-    return 1;
+    if (failed) {
+      err_ << "tintra-cli calibrate: " << fault.value_or(LastSystemLine(s_.window)) << '\n';
+      return 1;
+    }
+    return unreachedRowsFail() ? 1 : 0;
   }
 
  private:
@@ -419,6 +431,20 @@ class CalibrateRun {
   std::string rowName(int row) const {
     return s_.window.whiteTargets()[static_cast<std::size_t>(row)].name;
   }
+
+  // A completed run whose white rows were not all reached fails, naming them, unless the
+  // operator accepts them.
+  bool unreachedRowsFail() {
+    std::string names;
+    for (const AcceptedWhite& a : accepted_)
+      if (!a.reached)
+        names += (names.empty() ? "" : ", ") + std::string(spaceName(a.colorSpace)) + " " +
+                 rowName(a.row);
+    if (names.empty() || options_.acceptUnreached) return false;
+    err_ << "tintra-cli calibrate: white rows not reached: " << names
+         << " (--accept-unreached takes them)\n";
+    return true;
+  }
   bool gammaRan() { return page().gammaSelected; }
 
   void writeText() {
@@ -429,10 +455,10 @@ class CalibrateRun {
       char line[160];
       std::snprintf(line, sizeof line,
                     "  %-9s R %3d G %3d B %3d  T %5d K  Lv %6.1f  du* %6.3f  dv* %6.3f  dT %4d  "
-                    "iterations %d\n",
+                    "iterations %d%s\n",
                     rowName(a.row).c_str(), a.gains.red, a.gains.green, a.gains.blue, a.reading.cct,
                     a.reading.lv, a.reading.deltaUStar, a.reading.deltaVStar, a.temperatureMiss,
-                    a.iterations);
+                    a.iterations, a.reached ? "" : "  not reached");
       out_ << line;
     }
     if (gammaRan()) {
@@ -462,6 +488,7 @@ class CalibrateRun {
       json.numberField("deltaVStar", a.reading.deltaVStar);
       json.numberField("temperatureMiss", a.temperatureMiss);
       json.numberField("iterations", a.iterations);
+      json.booleanField("reached", a.reached);
       json.endObject();
     }
     json.endArray();

@@ -63,7 +63,7 @@ TEST_F(CalibrationRun, WhitePointThenGammaEndsWithTheAutoSavePrompt) {
 }
 
 // A monitor that does not keep the gains as they were sent is found when they are read back
-// after the save: the run fails instead of offering to save.
+// as the row is accepted: the run fails instead of offering to save.
 TEST_F(CalibrationRun, GainsTheMonitorDidNotKeepFailTheRun) {
   auto& rows = page().get<ListView>(calib::kWhiteList);
   for (int row = 0; row < rows.rowCount(); ++row)
@@ -86,26 +86,29 @@ TEST_F(CalibrationRun, GainsTheMonitorDidNotKeepFailTheRun) {
 }
 
 // Writes lost from the second row on: its search, blind to readings that no longer follow the
-// gains, drifts until its bouncing rule accepts it; the read-back after the save finds that the
-// monitor never took those gains, while the first row's were kept.
-TEST_F(CalibrationRun, GainsLostDuringTheRunFailIt) {
+// gains, drifts until its bouncing rule accepts it; the read-back as it is accepted finds that
+// the monitor never took those gains and ends the run there, before the colour spaces still to
+// come are searched in vain.
+TEST_F(CalibrationRun, GainsLostDuringTheRunFailItAtTheirRow) {
   auto& rows = page().get<ListView>(calib::kWhiteList);
   for (int row = 0; row < rows.rowCount(); ++row)
     if (rows.isRowChecked(row) != (row == 3 || row == 5)) rows.toggleRow(row);
-  for (const int box : calib::kColorTemperatureBoxes)
-    if (page().get<Button>(box).isChecked()) page().get<Button>(box).click();
-  window->colorTemperatureCalibration().onAccepted = [this](const AcceptedWhite&) {
+  ASSERT_TRUE(page().get<Button>(calib::kColorTemperatureBoxes[0]).isChecked());  // BT.709
+  int accepted = 0;
+  window->colorTemperatureCalibration().onAccepted = [&](const AcceptedWhite&) {
+    ++accepted;
     bench.monitor().setFault(sim::MonitorFault::DropWrites);
   };
   clickCalibrate();
   ASSERT_TRUE(runToEnd(3600 * 1000));
-  const std::size_t save = find("SYS:Save eeprom");
-  ASSERT_NE(save, std::string::npos);
+  EXPECT_EQ(accepted, 1);
   const std::size_t readBack =
-      find("SYS:Read-back of the white gains of Native 9300K: the monitor holds (", save);
-  EXPECT_NE(readBack, std::string::npos) << logText().substr(save);
+      find("SYS:Read-back of the white gains of Native 9300K: the monitor holds (");
+  ASSERT_NE(readBack, std::string::npos) << logText();
   EXPECT_EQ(find("Read-back of the white gains of Native 6500K"), std::string::npos);
   EXPECT_NE(find("SYS:Calibration failed", readBack), std::string::npos);
+  EXPECT_EQ(find("Set monitor ColorSpace(1)"), std::string::npos);
+  EXPECT_EQ(find("Save eeprom"), std::string::npos);
   EXPECT_EQ(window->savePrompt(), nullptr);
 }
 

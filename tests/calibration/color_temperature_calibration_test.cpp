@@ -81,35 +81,32 @@ TEST_F(ColorTemperatureRun, EveryTickedRowConvergesInEachSelectedColourSpace) {
   const std::vector<std::string> closing = {"SYS:Set color temperature(6500)",
                                             "SYS:Calibration execution(0)", "SYS:Play monitor"};
   EXPECT_EQ(std::vector<std::string>(sent.end() - 3, sent.end()), closing);
-  // Between the save and the close every accepted row is selected again and its gains read
-  // back, colour space by colour space, ending in the one calibrated last.
-  const auto save = std::find(sent.rbegin(), sent.rend(), "SYS:Save eeprom").base();
-  ASSERT_NE(save, sent.begin());
-  const std::vector<std::string> readBack(save, sent.end() - 3);
-  EXPECT_EQ(std::count_if(readBack.begin(), readBack.end(),
-                          [](const std::string& c) { return c.find("ColorSpace(") != c.npos; }),
-            4);
-  EXPECT_EQ(std::count_if(readBack.begin(), readBack.end(),
-                          [](const std::string& c) { return c.find("temperature(") != c.npos; }),
-            20);
-  EXPECT_EQ(readBack.back(), "SYS:Set color temperature(11000)");
+  // Each row's gains were read back as it was accepted: the save is followed by the close.
+  EXPECT_EQ(*(sent.end() - 4), "SYS:Save eeprom");
 }
 
 TEST_F(ColorTemperatureRun, WhitesBeyondThePanelSaturateBounceOrBackOff) {
   // 400 cd/m² at backlight 80: 3200 K runs red full and the search cycles until its bouncing
-  // accepts it; 7800 K runs red and blue full, red drops back to 250 and the luminance target
-  // comes down 2 cd/m² at a time until the white is found.
+  // accepts it, far off its white, which is said; 7800 K runs red and blue full, red drops back
+  // to 250 and the luminance target comes down 2 cd/m² at a time until the white is found, as
+  // bright as the panel makes it, which counts as reached.
   setTargetLuminance(400);
   page.colorTemperatureMask = 0;
+  std::vector<AcceptedWhite> rows;
+  white.onAccepted = [&rows](const AcceptedWhite& a) { rows.push_back(a); };
+  const auto& list = page.controls().get<ListView>(calib::kWhiteList);
   struct Case {
     int row;
     const char* backedOff;  // the gains sent after a back-off, or none
     const char* acceptedBy;
+    bool reached;
   };
-  const Case cases[] = {{0, nullptr, "SYS:Bouncing(11)"}, {4, "CAL: RGB gain(250,", nullptr}};
+  const Case cases[] = {{0, nullptr, "SYS:Bouncing(11)", false},
+                        {4, "CAL: RGB gain(250,", nullptr, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
     log.lines.clear();
+    rows.clear();
     tickOnly({c.row});
     start(kCalibrateColorTemperature);
     ASSERT_TRUE(runToEnd(3600 * 1000));
@@ -121,6 +118,12 @@ TEST_F(ColorTemperatureRun, WhitesBeyondThePanelSaturateBounceOrBackOff) {
       EXPECT_TRUE(logged(c.acceptedBy));
       EXPECT_GT(loggedCount("CAL: RGB gain(255,"), 10);
     }
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].reached, c.reached);
+    const std::string unreached = "SYS:Native " + targets[c.row].name + " not reached: ";
+    EXPECT_EQ(loggedCount(unreached), c.reached ? 0 : 1);
+    const std::string temperature = list.itemText(c.row, 4);
+    EXPECT_EQ(temperature.back() == '!', !c.reached) << temperature;
   }
   EXPECT_EQ(host.failureNotices, 0);
 }

@@ -230,6 +230,43 @@ TEST(CalibrateCommand, QuickLutMeasuresATenthAndWritesEveryTable) {
   EXPECT_NE(run.err.find("calibrate: quick lut 1/"), std::string::npos);
 }
 
+// At 400 cd/m² the panel cannot make 3200 K: the search takes it far off target. The run
+// completes, says which rows were not reached and fails unless told to accept them.
+TEST(CalibrateCommand, RowsNotReachedFailTheRunUnlessAccepted) {
+  const std::vector<std::string> args = {"--simulate", "--white",     "3200K,6500K", "--spaces",
+                                         "BT.709",     "--luminance", "400"};
+  std::vector<std::string> json = args;
+  json.push_back("--json");
+  const Outcome run = calibrate(json);
+  EXPECT_EQ(run.status, 1);
+  const QJsonObject document = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  EXPECT_TRUE(document["completed"].toBool());
+  const QJsonArray white = document["white"].toArray();
+  ASSERT_EQ(white.size(), 4);
+  for (const auto& entry : white) {
+    const QJsonObject row = entry.toObject();
+    ASSERT_TRUE(row["reached"].isBool());
+    EXPECT_EQ(row["reached"].toBool(), row["row"].toString() == "6500K")
+        << row["colorSpace"].toString().toStdString() << " " << row["row"].toString().toStdString();
+  }
+  EXPECT_NE(run.err.find("white rows not reached: Native 3200K, BT.709 3200K"), std::string::npos)
+      << run.err;
+
+  std::vector<std::string> accepting = args;
+  accepting.push_back("--accept-unreached");
+  const Outcome accepted = calibrate(accepting);
+  EXPECT_EQ(accepted.status, 0) << accepted.err;
+  // The text names the spaces, then a line per row; only the 3200 K rows are marked.
+  const auto lines = SplitAt(accepted.out, '\n');
+  int rows = 0;
+  for (const std::string_view line : lines) {
+    if (line.rfind("  ", 0) != 0) continue;
+    ++rows;
+    EXPECT_EQ(line.find("not reached") != line.npos, line.find("3200K") != line.npos) << line;
+  }
+  EXPECT_EQ(rows, 4) << accepted.out;
+}
+
 TEST(CalibrateCommand, FailuresAndFaultsEndWithStatusOne) {
   struct Case {
     std::vector<std::string> args;
@@ -238,12 +275,12 @@ TEST(CalibrateCommand, FailuresAndFaultsEndWithStatusOne) {
   const Case cases[] = {
       {{"--simulate", "--white", "none"}, "Not checked any calibration taget."},
       {{"--simulate", "--white", "6500K", "--fault", "monitor:silence@60"},
-       "the monitor stopped answering"},
+       "the monitor does not answer"},
       {{"--simulate", "--white", "6500K", "--fault", "meter:silence@60"},
        "the meter stopped answering"},
       {{"--simulate", "--white", "6500K", "--spaces", "Native", "--fault",
         "monitor:corrupt-writes"},
-       "SYS:Calibration failed"},
+       "Read-back of the white gains of Native 6500K: the monitor holds ("},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -270,6 +307,7 @@ TEST(CalibrateCommand, BadArgumentsEndWithStatusTwo) {
       {"--simulate", "--resume"},
       {"--simulate", "--quick"},
       {"--simulate", "--lut", "--quick", "--resume"},
+      {"--simulate", "--lut", "--accept-unreached"},
   };
   for (const auto& args : cases) {
     const Outcome run = calibrate(args);
