@@ -86,6 +86,7 @@ TEST_F(DataCopySteps, GainsAloneGoWithoutAnyGammaTable) {
 TEST_F(DataCopySteps, StagesKeepTheirPaceAndOrder) {
   CalibrationData data;
   data.BacklightValue = 42;
+  data.WhiteGainTable[0][0] = {200, 190, 180};
   data.WhiteGainLoaded[0][0] = 1;
   data.GammaTableLoaded[0] = 1;
   const std::vector<Millis> delays = run(data, 8 + 64 + 5);
