@@ -172,6 +172,8 @@ TakenOption TakeConnectionOption(std::span<const std::string_view> args, std::si
     return {};
   if (i + 1 == args.size()) return {true, std::string(name) + " needs a value"};
   const std::string_view value = args[++i];
+  if ((name == "--monitor" || name == "--meter") && value.empty())
+    return {true, std::string(name) + " needs a port, not an empty name"};
   if (name == "--monitor") {
     options.monitorPort = value;
   } else if (name == "--meter") {

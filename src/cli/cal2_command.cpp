@@ -102,6 +102,10 @@ int RunCal2Command(std::span<const std::string_view> args, std::ostream& out, st
     err << kUsage;
     return 2;
   }
+  if (args[1].empty()) {
+    err << "tintra-cli cal2: FILE needs a name, not an empty one\n";
+    return 2;
+  }
   const std::filesystem::path path(args[1]);
   const auto read = ReadCalibrationFileAt(path);
   if (!read) {

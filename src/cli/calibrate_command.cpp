@@ -16,6 +16,7 @@
 #include "calibration/quick_lut/quick_lut_calibration.h"
 #include "cli/bench_session.h"
 #include "cli/color_space_list.h"
+#include "cli/file_arguments.h"
 #include "cli/json_writer.h"
 #include "cli/progress_line.h"
 #include "color/color_space.h"
@@ -149,8 +150,7 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
     } else if (name == "--quick") {
       options.quick = true;
     } else if (name == "--out") {
-      if (i + 1 == args.size()) return std::string("--out needs a value");
-      options.out = std::filesystem::path(args[++i]);
+      if (auto problem = TakeFileName(args, i, options.out)) return problem;
     } else if (name == "--white" || name == "--spaces" || name == "--gamma-steps" ||
                name == "--target-gamma" || name == "--luminance") {
       if (i + 1 == args.size()) return std::string(name) + " needs a value";

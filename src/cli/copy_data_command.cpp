@@ -33,6 +33,8 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
       if (taken.problem) return taken.problem;
     } else if (arg.starts_with("--") || !options.file.empty()) {
       return "unexpected argument '" + std::string(arg) + "'";
+    } else if (arg.empty()) {
+      return std::string("FILE needs a name, not an empty one");
     } else {
       options.file = arg;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/file_arguments.h"
 #include "cli/number_arguments.h"
 #include "cli/offscreen_application.h"
 #include "cli/point_file.h"
@@ -102,7 +103,7 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
   if (!options.mode) return "--mode is required";
   if (options.pointsFile.empty()) return "--points is required";
   if (options.outFile.empty()) return "--out is required";
-  return std::nullopt;
+  return CheckPngName("--out", options.outFile);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/app_ids.h"
 #include "cli/bench_session.h"
 #include "cli/color_space_list.h"
+#include "cli/file_arguments.h"
 #include "cli/json_writer.h"
 #include "cli/offscreen_application.h"
 #include "cli/progress_line.h"
@@ -84,11 +85,9 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
       if (i + 1 == args.size()) return std::string("--ti3 needs a value");
       options.ti3 = std::filesystem::path(args[++i]);
     } else if (name == "--graph-dir") {
-      if (i + 1 == args.size()) return std::string("--graph-dir needs a value");
-      options.graphDir = std::filesystem::path(args[++i]);
+      if (auto problem = TakeFileName(args, i, options.graphDir)) return problem;
     } else if (name == "--report") {
-      if (i + 1 == args.size()) return std::string("--report needs a value");
-      options.report = std::filesystem::path(args[++i]);
+      if (auto problem = TakeFileName(args, i, options.report)) return problem;
       if (!ReportFormatOf(*options.report))
         return "--report: the name must end in .xlsx (a workbook) or .txt (text)";
     } else if (name == "--spaces") {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/bench_session.h"
+#include "cli/file_arguments.h"
 #include "cli/json_writer.h"
 #include "cli/number_arguments.h"
 #include "cli/offscreen_application.h"
@@ -103,13 +104,12 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
       if (auto problem = parsePositive(args, i, options.tolerances.maxLuminanceDeviation))
         return problem;
     } else if (name == "--report") {
-      if (i + 1 == args.size()) return std::string("--report needs a value");
-      options.report = std::filesystem::path(args[++i]);
+      if (auto problem = TakeFileName(args, i, options.report)) return problem;
       if (!ReportFormatOf(*options.report))
         return "--report: the name must end in .xlsx (a workbook) or .txt (text)";
     } else if (name == "--map") {
-      if (i + 1 == args.size()) return std::string("--map needs a value");
-      options.map = std::filesystem::path(args[++i]);
+      if (auto problem = TakeFileName(args, i, options.map)) return problem;
+      if (auto problem = CheckPngName(name, *options.map)) return problem;
     } else {
       return "unknown option '" + std::string(name) + "'";
     }

@@ -7,6 +7,7 @@
 
 #include "app/app_ids.h"
 #include "cli/bench_session.h"
+#include "cli/file_arguments.h"
 #include "cli/json_writer.h"
 #include "cli/number_arguments.h"
 #include "cli/offscreen_application.h"
@@ -77,7 +78,7 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
                                         name == "--luminance" || name == "--target-gamma")) {
       return std::string(name) + " needs a value";
     } else if (name == "--report") {
-      options.report = std::filesystem::path(args[++i]);
+      if (auto problem = TakeFileName(args, i, options.report)) return problem;
       if (!ReportFormatOf(*options.report))
         return "--report: the name must end in .xlsx (a workbook) or .txt (text)";
     } else if (name == "--space") {
@@ -87,11 +88,12 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
       if (!standard) return "--space: not a colour standard '" + std::string(value) + "'";
       request.standard = *standard;
     } else if (name == "--lut") {
-      const std::filesystem::path file(args[++i]);
-      CubeFileRead read = ReadCubeFileAt(file);
+      std::optional<std::filesystem::path> file;
+      if (auto problem = TakeFileName(args, i, file)) return problem;
+      CubeFileRead read = ReadCubeFileAt(*file);
       if (!read.table) return "--lut: " + read.problem;
       request.lut = std::move(read.table);
-      request.lutName = file.string();
+      request.lutName = file->string();
     } else if (name == "--luminance") {
       const std::string_view value = args[++i];
       if (value != "120" && value != "400")
