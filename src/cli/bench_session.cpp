@@ -303,8 +303,10 @@ bool SaveReportAs(Session& session, const std::filesystem::path& file, std::stri
     return false;
   }
   if (prompts.messages.size() == told) return true;
-  err << "tintra-cli " << command << ": " << prompts.messages.back().text << '\n';
-  return false;
+  // A note (the name the report was written under) or why it could not be written.
+  const MessageRequest& said = prompts.messages.back();
+  err << "tintra-cli " << command << ": " << said.text << '\n';
+  return said.icon == MessageIcon::Information;
 }
 
 }  // namespace tintra::cli

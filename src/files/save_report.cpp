@@ -24,7 +24,14 @@ std::optional<ReportFormat> ReportFormatOf(const std::filesystem::path& path) {
   return std::nullopt;
 }
 
-std::optional<std::string> WriteReport(const std::filesystem::path& path, const Report& report) {
+std::filesystem::path ReportFileFor(const std::filesystem::path& path) {
+  if (ReportFormatOf(path) != ReportFormat::Spreadsheet || path.extension() != ".xls") return path;
+  std::filesystem::path workbook = path;
+  return workbook.replace_extension(".xlsx");
+}
+
+std::optional<std::string> WriteReport(const std::filesystem::path& chosen, const Report& report) {
+  const std::filesystem::path path = ReportFileFor(chosen);
   const auto format = ReportFormatOf(path);
   if (!format)
     return "The report was not saved: its name must end in .xlsx (a workbook) or .txt (text).";
@@ -44,8 +51,13 @@ void SaveReport(const Report& report, Prompts& prompts) {
   prompts.setWaitCursor(true);
   const auto problem = WriteReport(*path, report);
   prompts.setWaitCursor(false);
-  if (problem)
+  if (problem) {
     prompts.showMessage({*problem, kMessageCaption, MessageButtons::Ok, MessageIcon::Warning});
+  } else if (const auto written = ReportFileFor(*path); written != *path) {
+    prompts.showMessage(
+        {"The report was saved as " + written.string() + ": a workbook's name ends in .xlsx.",
+         kMessageCaption, MessageButtons::Ok, MessageIcon::Information});
+  }
 }
 
 }  // namespace tintra

@@ -196,6 +196,21 @@ TEST(MeasureRunCommand, ReportIsWrittenAfterTheRunInTheFormatItsNameAsks) {
   EXPECT_EQ(CountFacts(lines, "picture"), 4);
 }
 
+// ".xls" is the legacy format: the workbook goes under the name of the one it is, and says so.
+TEST(MeasureRunCommand, AnXlsReportIsWrittenAsXlsx) {
+  const TempDirectory scratch;
+  const Outcome run =
+      measureRun({"--simulate", "--color", "--report", (scratch.path() / "run.xls").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(
+      run.err.find("tintra-cli measure-run: The report was saved as " +
+                   (scratch.path() / "run.xlsx").string() + ": a workbook's name ends in .xlsx.\n"),
+      std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() / "run.xls"));
+  EXPECT_THAT(DumpWorkbook(scratch.path() / "run.xlsx"), ::testing::Contains("sheets Measure"));
+}
+
 TEST(MeasureRunCommand, ReportThatCannotBeWrittenExitsOneWithTheMessage) {
   const TempDirectory scratch;
   const auto path = scratch.path() / "missing" / "run.txt";

@@ -126,6 +126,17 @@ TEST_F(SaveReportTest, WorkbookIsBuiltBesideItsNameAndKilledSavesAreClearedUp) {
   EXPECT_TRUE(filesIn(temporaries.path()).empty());
 }
 
+TEST_F(SaveReportTest, AnXlsNameIsWrittenAsXlsxAndSaysSo) {
+  save((dir.path() / "TX0042.xls").string());
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"TX0042.xlsx"});
+  EXPECT_EQ(ReadRegularFile(dir.path() / "TX0042.xlsx", 1 << 20).bytes.substr(0, 2), "PK");
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, "The report was saved as " +
+                                          (dir.path() / "TX0042.xlsx").string() +
+                                          ": a workbook's name ends in .xlsx.");
+  EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Information);
+}
+
 TEST_F(SaveReportTest, NameOfNoKnownFormatIsRefusedWithAMessage) {
   const auto path = dir.path() / "TX0042.csv";
   save(path.string());
