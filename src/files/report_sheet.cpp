@@ -70,6 +70,8 @@ void ReportSheet::addStyles() {
       {SheetStyle::ColumnHeading, LXW_ALIGN_CENTER, true, nullptr, 0, true, kIvory},
       {SheetStyle::ItemName, LXW_ALIGN_CENTER, false, nullptr, 0, false, none},
       {SheetStyle::ItemValue, LXW_ALIGN_NONE, false, nullptr, 0, false, none},
+      {SheetStyle::WrappedItemName, LXW_ALIGN_CENTER, false, nullptr, 0, false, none},
+      {SheetStyle::WrappedItemValue, LXW_ALIGN_NONE, false, nullptr, 0, false, none},
       {SheetStyle::BlockEnd, LXW_ALIGN_RIGHT, false, nullptr, 0, false, none},
   };
   for (const Style& s : styles) {
@@ -85,10 +87,16 @@ void ReportSheet::addStyles() {
     }
     formats_[static_cast<std::size_t>(s.style)] = f;
   }
-  format_set_left(format(SheetStyle::ItemName), LXW_BORDER_THIN);
-  format_set_left(format(SheetStyle::ItemValue), LXW_BORDER_THIN);
-  format_set_right(format(SheetStyle::ItemValue), LXW_BORDER_THIN);
-  format_set_num_format_index(format(SheetStyle::ItemValue), kCurrencyNumberFormat);
+  for (const SheetStyle name : {SheetStyle::ItemName, SheetStyle::WrappedItemName})
+    format_set_left(format(name), LXW_BORDER_THIN);
+  for (const SheetStyle value : {SheetStyle::ItemValue, SheetStyle::WrappedItemValue}) {
+    format_set_left(format(value), LXW_BORDER_THIN);
+    format_set_right(format(value), LXW_BORDER_THIN);
+    format_set_num_format_index(format(value), kCurrencyNumberFormat);
+  }
+  // The rows grow to the wrapped text: their height is left to the spreadsheet program.
+  format_set_text_wrap(format(SheetStyle::WrappedItemName));
+  format_set_text_wrap(format(SheetStyle::WrappedItemValue));
   format_set_top(format(SheetStyle::BlockEnd), LXW_BORDER_THIN);
 }
 

@@ -25,9 +25,11 @@ enum class SheetStyle {
   ColumnHeading,     // a block's column headings: centred, boxed, bold, ivory
   ItemName,          // column B of a block's rows: centred, a line on the left
   ItemValue,         // columns C to E of a block's rows: lines left and right
+  WrappedItemName,   // ItemName, its text wrapped within the column: long names
+  WrappedItemValue,  // ItemValue, its text wrapped within the column: long results
   BlockEnd,          // the row under a block: a line on top
 };
-inline constexpr int kSheetStyleCount = 9;
+inline constexpr int kSheetStyleCount = 11;
 
 // Columns, counted from 0 (column 1 is B), and rows, counted from 0 (row 0 is row 1 on screen).
 namespace report_sheet {

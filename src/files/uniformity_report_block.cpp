@@ -83,8 +83,8 @@ void UniformityReportBlock::WriteSheet(ReportSheet& sheet) {
   const int last = first + dataRows - 1;
   int row = first;
   const auto put = [&](std::string_view name, std::string_view value) {
-    sheet.write(row, kItemColumn, name, SheetStyle::ItemName);
-    sheet.write(row, kDataColumn, value, SheetStyle::ItemValue);
+    sheet.write(row, kItemColumn, name, SheetStyle::WrappedItemName);
+    sheet.write(row, kDataColumn, value, SheetStyle::WrappedItemValue);
     ++row;
   };
   put("Levels", levelsText(result));

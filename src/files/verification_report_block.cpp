@@ -86,8 +86,8 @@ void VerificationReportBlock::WriteSheet(ReportSheet& sheet) {
   sheet.writeColumnHeadings(top + 1, kHeadings);
   int row = top + 2;
   const auto writeRow = [&](std::string_view name, std::string_view value) {
-    sheet.write(row, kItemColumn, name, SheetStyle::ItemName);
-    sheet.write(row, kDataColumn, value, SheetStyle::ItemValue);
+    sheet.write(row, kItemColumn, name, SheetStyle::WrappedItemName);
+    sheet.write(row, kDataColumn, value, SheetStyle::WrappedItemValue);
     ++row;
   };
   writeRow("Target", std::to_string(outcome->request.targetLuminance) + " cd/m2");

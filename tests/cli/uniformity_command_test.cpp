@@ -96,6 +96,7 @@ TEST(UniformityCommand, ReportsCarryTheUniformityBlock) {
   EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("cell B13 'Centor 100%'")));
   EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith("picture D12 ")));
   EXPECT_EQ(CountFacts(lines, "picture"), 1);
+  EXPECT_THAT(CellsCutOff(lines, 10), ::testing::IsEmpty());
 }
 
 TEST(UniformityCommand, BadArgumentsExitTwo) {

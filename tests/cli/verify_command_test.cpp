@@ -98,6 +98,7 @@ TEST(VerifyCommand, ReportHoldsTheVerificationBlock) {
   // The bar chart beside the rows, at its own size.
   EXPECT_THAT(lines, ::testing::Contains(::testing::AllOf(::testing::StartsWith("picture D1"),
                                                           ::testing::HasSubstr("size=720x350"))));
+  EXPECT_THAT(CellsCutOff(lines, 10), ::testing::IsEmpty());
 }
 
 TEST(VerifyCommand, AMeterFaultEndsTheRunWithItsReason) {

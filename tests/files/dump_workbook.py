@@ -3,7 +3,7 @@ ranges, every cell with its value and style, and every picture with its anchor a
 
   width A 2.0
   merge B9:E9
-  cell B3 'Serial' font=Arial Black,16.0,bold=False align=center fill=solid:FFCCFFCC border=thin,thin,thin,thin numfmt=General
+  cell B3 'Serial' font=Arial Black,16.0,bold=False align=center fill=solid:FFCCFFCC border=thin,thin,thin,thin numfmt=General wrap=False chars=6
   picture D11 offset=2,20 size=360x350 png=png,360x350
 """
 import sys
@@ -42,10 +42,12 @@ def describe(cell):
     if fill is not None and fill.fill_type:
         fill_text = "%s:%s" % (fill.fill_type, fill.fgColor.rgb)
     b = cell.border
-    return "cell %s %r font=%s,%s,bold=%s align=%s fill=%s border=%s,%s,%s,%s numfmt=%s" % (
+    chars = len(str(cell.value)) if cell.value is not None else 0
+    return ("cell %s %r font=%s,%s,bold=%s align=%s fill=%s border=%s,%s,%s,%s numfmt=%s "
+            "wrap=%s chars=%d") % (
         cell.coordinate, cell.value, cell.font.name, cell.font.sz, bool(cell.font.b),
         cell.alignment.horizontal or "general", fill_text, side(b.left), side(b.right),
-        side(b.top), side(b.bottom), cell.number_format)
+        side(b.top), side(b.bottom), cell.number_format, bool(cell.alignment.wrap_text), chars)
 
 
 def main(path):

@@ -7,6 +7,7 @@
 #include <stdio.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,24 @@ inline std::vector<std::string> DumpWorkbook(const std::filesystem::path& path) 
   }
   EXPECT_EQ(::pclose(pipe), 0) << ::testing::PrintToString(lines);
   return lines;
+}
+
+// The cells of columns B and C from `firstRow` (counted from 1) down whose text is wider than
+// their column and does not wrap, so that a spreadsheet program cuts it off.
+inline std::vector<std::string> CellsCutOff(const std::vector<std::string>& lines, int firstRow) {
+  std::map<char, double> widths;
+  for (const auto& line : lines) {
+    if (line.rfind("width ", 0) == 0) widths[line[6]] = std::stod(line.substr(8));
+  }
+  std::vector<std::string> cut;
+  for (const auto& line : lines) {
+    if (line.rfind("cell ", 0) != 0 || (line[5] != 'B' && line[5] != 'C')) continue;
+    if (std::stoi(line.substr(6)) < firstRow || line.find(" wrap=True ") != std::string::npos)
+      continue;
+    const std::size_t chars = line.rfind(" chars=");
+    if (std::stod(line.substr(chars + 7)) > widths[line[5]]) cut.push_back(line);
+  }
+  return cut;
 }
 
 // How many of the lines start with `kind` ("picture", "merge", …).
