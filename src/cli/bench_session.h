@@ -71,7 +71,8 @@ struct Session;
 bool WaitForFirstReading(Session& session, std::string_view command, std::ostream& err);
 
 // The Measure page's "Save as.." with `file` answered in its dialog, as the operator would; false
-// with one line on `err` (prefixed by `command`) when the report could not be saved.
+// with one line on `err` (prefixed by `command`) when the report could not be saved, true with
+// that line when it was saved under another name.
 bool SaveReportAs(Session& session, const std::filesystem::path& file, std::string_view command,
                   std::ostream& err);
 
