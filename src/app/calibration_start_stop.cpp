@@ -2,6 +2,7 @@
 // procedure and step total, and the stop of whatever procedure runs.
 #include "app/tintra_dlg.h"
 #include "calibration/calibration_plan.h"
+#include "calibration/lut_monitor_setup.h"
 #include "monitor/monitor_commands.h"
 #include "platform/text_file.h"
 #include "settings/calibration_ids.h"
@@ -108,6 +109,7 @@ bool CTintraDlg::lockLutFolder() {
 bool CTintraDlg::startCalibration(int operationCode, Millis firstRequest) {
   killTimers(kMeterSetupTimer, kCompletionTimer);
   OperationCode = operationCode;
+  lutSetUp_ = false;  // a run lost with its monitor (a disconnect) leaves nothing to undo now
   // The ADC calibration switches the monitor's input itself; only colour runs say they calibrate.
   if (operationCode != kCalibrateAdcRgb && operationCode != kCalibrateAdcYpbpr)
     send(MonitorCommand::CalibrationExecution, 1, kExecutionSettle);
@@ -121,7 +123,12 @@ bool CTintraDlg::startCalibration(int operationCode, Millis firstRequest) {
   return true;
 }
 
-void CTintraDlg::stopCalibration(const char* message) {
+void CTintraDlg::stopCalibration(const char* message, bool monitorAnswers) {
+  if (monitorAnswers) {
+    MonitorLink link = monitor();
+    LeaveLutSetUp(link, OperationCode, lutSetUp_);
+  }
+  lutSetUp_ = false;
   ProgressCount = 0;
   probePosition = 0;
   OperationStep = 0;

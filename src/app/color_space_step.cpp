@@ -2,6 +2,7 @@
 // main window.
 #include "app/tintra_dlg.h"
 #include "calibration/calibration_endings.h"
+#include "calibration/lut_monitor_setup.h"
 #include "settings/calibration_ids.h"
 
 namespace tintra {
@@ -22,6 +23,8 @@ ColorSpaceContext CTintraDlg::colorSpaceContext() {
       colorSpaceResults_,
       lutFolder,
       [this] {
+        MonitorLink link = monitor();
+        LeaveLutSetUp(link, OperationCode, lutSetUp_);
         auto calibration = calibrationContext();
         FailCalibration(calibration);
       },
@@ -29,6 +32,7 @@ ColorSpaceContext CTintraDlg::colorSpaceContext() {
       MonitorId,
       lutResume,
       &env_.prompts,
+      &lutSetUp_,
   };
 }
 

@@ -35,7 +35,8 @@ bool CTintraDlg::endProcedureIfDeviceSilent(const DeviceSigns& signs) {
     endAging();
     log_.LogLine(kLogSystem, monitorSilent ? kAgingMonitorSilent : kAgingMeterSilent);
   } else {
-    stopCalibration(monitorSilent ? kCalibrationMonitorSilent : kCalibrationMeterSilent);
+    stopCalibration(monitorSilent ? kCalibrationMonitorSilent : kCalibrationMeterSilent,
+                    !monitorSilent);
   }
   return true;
 }

@@ -256,7 +256,9 @@ class CTintraDlg : private CalibrationHost {
   bool startDataCopy();
   void dataCopyTick();
   // Ends the running calibration with `message`.
-  void stopCalibration(const char* message);
+  // Ends the running calibration with `message`; a monitor that still answers is set back from
+  // what the run changed.
+  void stopCalibration(const char* message, bool monitorAnswers = true);
   // A calibration or the aging run whose monitor or meter has fallen silent ends with a message;
   // true when it ended.
   bool endProcedureIfDeviceSilent(const DeviceSigns& signs);
@@ -310,6 +312,7 @@ class CTintraDlg : private CalibrationHost {
   GammaRemeasurement gammaRemeasurement_;
   ColorSpaceSearch colorSpaceSearch_;
   QuickLutRun quickLut_;
+  bool lutSetUp_ = false;  // a colour-space run has the monitor in its LUT set-up
   DataCopy dataCopy_;
   StepDispatch steps_{[this] { UpdateMeasureProgress(); }};
   // The monitor identification's next step; empty when it does not run. Its own counter, so

@@ -193,6 +193,7 @@ std::optional<TimerRequest> ColorSpaceRun::setUpNode() {
 // standard chosen (the first selected one, unless a resumed run has chosen it).
 void ColorSpaceRun::startOnMonitor(bool firstStandard) {
   send(MonitorCommand::SetCscGamma, 1, kCscGammaSleep);
+  if (c_.lutSetUp) *c_.lutSetUp = true;
   send(MonitorCommand::SetMonitorColorSpace, 1, kFirstColorSpaceSleep);
   if (firstStandard) {
     for (int k = 0; k < kColorStandardCount; ++k) {
@@ -431,6 +432,7 @@ bool WriteStartMarker(ColorSpaceContext& c, std::string& failure) {
 }
 
 TimerRequest CloseColorSpaceRun(ColorSpaceContext& c) {
+  if (c.lutSetUp) LeaveLutSetUp(c.monitor, c.operationCode, *c.lutSetUp);
   SendRgbOffsetZero(c.monitor, c.operationCode);
   const bool gamma22 = c.inputs.targetGamma == 2.2;
   SendMonitorCommand(

@@ -91,6 +91,9 @@ struct ColorSpaceContext {
   std::string_view monitorId;
   ResumePolicy resume = ResumePolicy::Ask;
   Prompts* prompts = nullptr;
+  // Set while a run has the monitor in the LUT set-up (none: not tracked), so that every end of
+  // the run leaves it.
+  bool* lutSetUp = nullptr;
 };
 
 // The timer a step wants armed next.

@@ -2,6 +2,8 @@
 // page's "Calibrate" starts it.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "calibration/color_space_resume.h"
 #include "settings/calibration_ids.h"
 #include "simulated_window.h"
@@ -146,6 +148,54 @@ TEST_F(ColorSpaceRun, TwoHundredStepsOnANodeEndInTheFailureNotice) {
   EXPECT_TRUE(window->failureNotice()->isShown());
   EXPECT_EQ(page().get<Button>(calib::kCalibrate).caption(), "Calibrate");
   EXPECT_FALSE(std::filesystem::exists(dir / "BT709.cube"));
+}
+
+// However a colour-space run ends, the monitor leaves the LUT set-up: its colour processing is on
+// again, so that it shows its calibrated white rather than the bypassed panel's.
+TEST_F(ColorSpaceRun, EveryEndOfARunGivesTheMonitorItsColourProcessingBack) {
+  struct Case {
+    const char* name;
+    bool quick;
+    std::function<void()> end;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"search stopped", false, [this] { clickCalibrate(); }, "SYS:Calibration stopped by user."},
+      {"search failed", false,
+       [this] {
+         window->OperationStep = ColorSpaceStep{201, 1, 0, 0, 0}.encode();
+       },
+       "SYS:Calibration failed"},
+      {"quick LUT stopped", true, [this] { clickCalibrate(); }, "SYS:Calibration stopped by user."},
+      {"quick LUT meter silent", true,
+       [this] { bench.ca(sim::CaModel::Ca310).setFault(sim::MeterFault::Silence); },
+       "SYS:Calibration stopped: the colorimeter does not answer."},
+      {"quick LUT completed", true, [] {}, "SYS:Quick LUT: panel model of"},
+  };
+  chooseStandards(0b000001);
+  const sim::Panel& panel = bench.monitor().panel();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (page().get<Button>(calib::kQuickLut).isChecked() != c.quick)
+      page().get<Button>(calib::kQuickLut).click();
+    prompts.messageAnswers.push_back(MessageAnswer::No);  // no saved run is taken up
+    clickCalibrate();
+    ASSERT_TRUE(loop.runUntil([this] { return window->ProgressCount >= 2; }, 3600 * 1000));
+    ASSERT_TRUE(panel.colorProcessingDisabled());
+    const std::size_t logged = logText().size();
+    c.end();
+    ASSERT_TRUE(loop.runUntil([this] { return window->OperationCode == kIdle; }, 3600 * 1000));
+    const std::string tail = logText().substr(logged);
+    EXPECT_NE(tail.find(c.says), std::string::npos) << tail;
+    EXPECT_NE(tail.find("CAL: Set CSC&Gamma(0)\nSYS:The monitor's color processing is on again, "
+                        "as before the run.\n"),
+              std::string::npos)
+        << tail;
+    EXPECT_FALSE(panel.colorProcessingDisabled());
+    bench.ca(sim::CaModel::Ca310).setFault(sim::MeterFault::None);
+    if (window->failureNotice()) window->failureNotice()->close();
+    loop.runFor(5000);
+  }
 }
 
 TEST_F(ColorSpaceRun, NoStandardTickedHandsOverToTheWhitePoint) {

@@ -119,6 +119,7 @@ std::optional<TimerRequest> QuickLutStepper::setUp() {
   run_.tables.assign(kColorStandardCount, {});
 
   send(MonitorCommand::SetCscGamma, 1, kCscGammaSleep);
+  if (c_.lutSetUp) *c_.lutSetUp = true;
   send(MonitorCommand::SetMonitorColorSpace, 1, kFirstColorSpaceSleep);
   c_.controls.colorSpaceChoice.setSelection(*first);
   showEntry(*first, 0);

@@ -1,0 +1,22 @@
+#include "calibration/lut_monitor_setup.h"
+
+#include "app/app_ids.h"
+#include "monitor/monitor_commands.h"
+
+namespace tintra {
+namespace {
+
+constexpr std::uint32_t kProcessingOn = 0;
+
+}  // namespace
+
+void LeaveLutSetUp(MonitorLink& monitor, int category, bool& setUp) {
+  if (!setUp) return;
+  setUp = false;
+  // Left bypassed, the monitor would show every picture at full native gains, far off its
+  // calibrated white.
+  SendMonitorCommand(monitor, category, MonitorCommand::SetCscGamma, kProcessingOn, kCscGammaSleep);
+  monitor.log.LogLine(kLogSystem, "The monitor's color processing is on again, as before the run.");
+}
+
+}  // namespace tintra
