@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::string_view kDataEnd = "END_DATA\r\n";
 constexpr int kNameTries = 100;
+// Room for the white's keyword, with values far beyond any display's, and its padding comment.
+constexpr std::size_t kWhiteSlotSize = 128;
+constexpr double kFullDrive = 100.0;  // RGB of the white field, percent
 
 bool writeAt(int fd, std::string_view bytes, long long offset) {
   while (!bytes.empty()) {
@@ -46,13 +49,29 @@ std::string fileNamePart(std::string_view text) {
   return part.empty() ? "Tintra" : part;
 }
 
-}  // namespace
-
-std::string ReadingJournalCreatedTime() {
-  return localTime("%a %b %d %H:%M:%S %Y");
+// The white's slot: its keyword, when known, and a comment that pads it to its fixed size; none
+// when the values do not fit.
+std::optional<std::string> whiteSlot(const std::optional<JournalXyz>& white) {
+  std::string slot;
+  if (white) {
+    char values[kWhiteSlotSize];
+    const int length = std::snprintf(values, sizeof values, "%.6f %.6f %.6f", (*white)[0],
+                                     (*white)[1], (*white)[2]);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof values) return std::nullopt;
+    slot =
+        "KEYWORD \"LUMINANCE_XYZ_CDM2\"\r\nLUMINANCE_XYZ_CDM2 \"" + std::string(values) + "\"\r\n";
+  }
+  constexpr std::size_t kEmptyComment = 3;  // "#\r\n"
+  if (slot.size() + kEmptyComment > kWhiteSlotSize) return std::nullopt;
+  return slot + "#" + std::string(kWhiteSlotSize - kEmptyComment - slot.size(), ' ') + "\r\n";
 }
 
-std::string ReadingJournalHeader(std::string_view created) {
+bool isFullWhite(const JournalRgb& rgb) {
+  return rgb[0] == kFullDrive && rgb[1] == kFullDrive && rgb[2] == kFullDrive;
+}
+
+// The header up to the white's slot, and after it.
+std::string headerOpening(std::string_view created) {
   std::string text =
       "CTI3\r\n\r\n"
       "DESCRIPTOR \"Tintra reading journal\"\r\n"
@@ -61,13 +80,26 @@ std::string ReadingJournalHeader(std::string_view created) {
   text +=
       "KEYWORD \"DEVICE_CLASS\"\r\nDEVICE_CLASS \"DISPLAY\"\r\n"
       "KEYWORD \"COLOR_REP\"\r\nCOLOR_REP \"RGB_XYZ\"\r\n"
-      "KEYWORD \"NORMALIZED_TO_Y_100\"\r\nNORMALIZED_TO_Y_100 \"NO\"\r\n\r\n"
-      "NUMBER_OF_FIELDS 7\r\n"
-      "BEGIN_DATA_FORMAT\r\n"
-      "SAMPLE_ID RGB_R RGB_G RGB_B XYZ_X XYZ_Y XYZ_Z\r\n"
-      "END_DATA_FORMAT\r\n\r\n"
-      "BEGIN_DATA\r\n";
+      "KEYWORD \"NORMALIZED_TO_Y_100\"\r\nNORMALIZED_TO_Y_100 \"NO\"\r\n";
   return text;
+}
+
+constexpr std::string_view kHeaderClosing =
+    "\r\n"
+    "NUMBER_OF_FIELDS 7\r\n"
+    "BEGIN_DATA_FORMAT\r\n"
+    "SAMPLE_ID RGB_R RGB_G RGB_B XYZ_X XYZ_Y XYZ_Z\r\n"
+    "END_DATA_FORMAT\r\n\r\n"
+    "BEGIN_DATA\r\n";
+
+}  // namespace
+
+std::string ReadingJournalCreatedTime() {
+  return localTime("%a %b %d %H:%M:%S %Y");
+}
+
+std::string ReadingJournalHeader(std::string_view created) {
+  return headerOpening(created) + *whiteSlot(std::nullopt) + std::string(kHeaderClosing);
 }
 
 std::optional<ReadingJournal> ReadingJournal::Create(const std::filesystem::path& path,
@@ -82,7 +114,8 @@ std::optional<ReadingJournal> ReadingJournal::Create(const std::filesystem::path
     errno = error;
     return std::nullopt;
   }
-  return ReadingJournal(fd, path, static_cast<long long>(header.size()));
+  return ReadingJournal(fd, path, static_cast<long long>(headerOpening(created).size()),
+                        static_cast<long long>(header.size()));
 }
 
 std::optional<ReadingJournal> ReadingJournal::CreateIn(const std::filesystem::path& folder,
@@ -100,16 +133,20 @@ std::optional<ReadingJournal> ReadingJournal::CreateIn(const std::filesystem::pa
 ReadingJournal::ReadingJournal(ReadingJournal&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
+      whiteSlot_(other.whiteSlot_),
       dataEnd_(other.dataEnd_),
-      readings_(other.readings_) {}
+      readings_(other.readings_),
+      white_(other.white_) {}
 
 ReadingJournal& ReadingJournal::operator=(ReadingJournal&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
+    whiteSlot_ = other.whiteSlot_;
     dataEnd_ = other.dataEnd_;
     readings_ = other.readings_;
+    white_ = other.white_;
   }
   return *this;
 }
@@ -138,6 +175,16 @@ bool ReadingJournal::append(const JournalRgb& rgb, const JournalXyz& xyz) {
   }
   dataEnd_ += length;
   ++readings_;
+  if (isFullWhite(rgb) && (!white_ || xyz[1] > (*white_)[1])) return writeWhite(xyz);
+  return true;
+}
+
+// The slot is written over whole, in one write: a reader finds one white or the other.
+bool ReadingJournal::writeWhite(const JournalXyz& xyz) {
+  const auto slot = whiteSlot(xyz);
+  if (!slot) return true;  // beyond any display: the header keeps the white it has
+  if (!writeAt(fd_, *slot, whiteSlot_)) return false;
+  white_ = xyz;
   return true;
 }
 

@@ -1,5 +1,6 @@
 // The journal of every reading of a run: a CGATS .ti3 file (display, RGB_XYZ, absolute
-// luminance) that other colour tools read, kept whole after every reading.
+// luminance, the white's absolute XYZ) that other colour tools read, kept whole after every
+// reading.
 #pragma once
 
 #include <array>
@@ -31,26 +32,32 @@ class ReadingJournal {
 
   // Appends one reading and ends the table again, so that the file on disk is a whole CGATS
   // file after every reading; false (errno saying why) when the write fails, the file then
-  // ending whole after the readings before.
+  // ending whole after the readings before. The brightest reading of the full white field
+  // becomes the header's LUMINANCE_XYZ_CDM2, which profilers turn into the profile's luminance.
   bool append(const JournalRgb& rgb, const JournalXyz& xyz);
 
   const std::filesystem::path& path() const { return path_; }
   int readings() const { return readings_; }
 
  private:
-  ReadingJournal(int fd, std::filesystem::path path, long long dataEnd)
-      : fd_(fd), path_(std::move(path)), dataEnd_(dataEnd) {}
+  ReadingJournal(int fd, std::filesystem::path path, long long whiteSlot, long long dataEnd)
+      : fd_(fd), path_(std::move(path)), whiteSlot_(whiteSlot), dataEnd_(dataEnd) {}
+
+  bool writeWhite(const JournalXyz& xyz);
 
   int fd_ = -1;
   std::filesystem::path path_;
-  long long dataEnd_ = 0;  // where "END_DATA" starts
+  long long whiteSlot_ = 0;  // where the white's slot starts
+  long long dataEnd_ = 0;    // where "END_DATA" starts
   int readings_ = 0;
+  std::optional<JournalXyz> white_;  // the one in the header
 };
 
 // Now, as the header's CREATED says it.
 std::string ReadingJournalCreatedTime();
 
-// The file's text before its first reading.
+// The file's text before its first reading. It holds a fixed-size slot, a comment until the
+// white is known, that the white's keyword is later written over in place.
 std::string ReadingJournalHeader(std::string_view created);
 
 }  // namespace tintra

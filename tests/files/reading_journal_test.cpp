@@ -44,6 +44,50 @@ TEST(ReadingJournal, IsAWholeCgatsFileAfterEveryReading) {
   EXPECT_EQ(table->rows[1][5], "6.250000");
 }
 
+// The white's absolute XYZ goes into the header, which stays the same size: the brightest reading
+// of the full white field, never one of another patch.
+TEST(ReadingJournal, HeaderHoldsTheBrightestWhite) {
+  TempDirectory dir;
+  const auto path = dir.path() / "white.ti3";
+  auto journal = ReadingJournal::Create(path, "now");
+  ASSERT_TRUE(journal);
+  const auto headerSize = contents(path).size() - std::string_view("END_DATA\r\n").size();
+  std::string problem;
+  auto table = ReadCgats(contents(path), problem);
+  ASSERT_TRUE(table) << problem;
+  EXPECT_EQ(table->keywords.count("LUMINANCE_XYZ_CDM2"), 0u);
+
+  struct Case {
+    JournalRgb rgb;
+    JournalXyz xyz;
+    const char* white;  // the header's after this reading, or none
+  };
+  const Case cases[] = {
+      {{0.0, 0.0, 0.0}, {0.2, 0.21, 0.25}, nullptr},
+      {{100.0, 100.0, 99.6}, {300.0, 320.0, 350.0}, nullptr},  // not the white field
+      {{100.0, 100.0, 100.0}, {280.5, 295.25, 320.125}, "280.500000 295.250000 320.125000"},
+      {{100.0, 100.0, 100.0}, {270.0, 290.0, 310.0}, "280.500000 295.250000 320.125000"},
+      {{100.0, 0.0, 0.0}, {400.0, 500.0, 600.0}, "280.500000 295.250000 320.125000"},
+      {{100.0, 100.0, 100.0},
+       {12345.6, 13000.0, 14000.0},
+       "12345.600000 13000.000000 14000.000000"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(journal->append(c.rgb, c.xyz));
+    table = ReadCgats(contents(path), problem);
+    ASSERT_TRUE(table) << problem;
+    if (c.white) {
+      EXPECT_EQ(table->keywords.at("LUMINANCE_XYZ_CDM2"), c.white);
+    } else {
+      EXPECT_EQ(table->keywords.count("LUMINANCE_XYZ_CDM2"), 0u);
+    }
+  }
+  EXPECT_EQ(table->rows.size(), std::size(cases));
+  // The white was written over its slot: the table starts where it did.
+  const std::string_view dataStart = "BEGIN_DATA\r\n";
+  EXPECT_EQ(contents(path).find(dataStart) + dataStart.size(), headerSize);
+}
+
 TEST(ReadingJournal, NeverWritesOverAFile) {
   TempDirectory dir;
   const auto path = dir.path() / "kept.ti3";

@@ -1,0 +1,64 @@
+// The reading journals as colour-management tools use them: ArgyllCMS makes a display profile
+// from a run's .ti3 that fits its readings and knows the display's luminance.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/calibrate_command.h"
+#include "platform/text_file.h"
+#include "support/cgats_reader.h"
+#include "support/colour_profiler.h"
+#include "support/temp_directory.h"
+
+namespace tintra::cli {
+namespace {
+
+int runCommand(int (*command)(std::span<const std::string_view>, std::ostream&, std::ostream&,
+                              bool),
+               std::vector<std::string> args, std::string& err) {
+  std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out, errors;
+  const int status = command(views, out, errors, false);
+  err = errors.str();
+  return status;
+}
+
+// The journal's white luminance, from its LUMINANCE_XYZ_CDM2.
+double journalWhiteY(const std::filesystem::path& journal) {
+  std::string problem;
+  const auto table = ReadCgats(ReadRegularFile(journal, 1 << 24).bytes, problem);
+  if (!table) return 0.0;
+  std::istringstream values(table->keywords.at("LUMINANCE_XYZ_CDM2"));
+  double X = 0, Y = 0;
+  values >> X >> Y;
+  return Y;
+}
+
+TEST(JournalProfile, QuickLutJournalMakesAProfileWithTheDisplaysLuminance) {
+  if (!ColourProfiler::Installed()) GTEST_SKIP() << "ArgyllCMS is not installed";
+  TempDirectory dir;
+  std::string err;
+  ASSERT_EQ(runCommand(RunCalibrateCommand,
+                       {"--simulate", "--lut", "--quick", "--spaces", "BT.709", "--out",
+                        dir.path().string(), "--ti3", (dir.path() / "quick.ti3").string()},
+                       err),
+            0)
+      << err;
+  const ColourProfiler profiler(dir.path(), "quick");
+  ASSERT_TRUE(profiler.makeProfile()) << profiler.said();
+  const auto luminance = profiler.luminance();
+  ASSERT_TRUE(luminance) << profiler.said();
+  // colprof scales the white it fits to the journal's; a panel this bright is a few hundred.
+  const double white = journalWhiteY(dir.path() / "quick.ti3");
+  EXPECT_GT(white, 100.0);
+  EXPECT_NEAR(*luminance, white, 0.02 * white);
+  const auto error = profiler.averageError();
+  ASSERT_TRUE(error) << profiler.said();
+  EXPECT_LT(*error, 1.0);
+}
+
+}  // namespace
+}  // namespace tintra::cli
