@@ -23,6 +23,8 @@ constexpr int kBlueShift = 18;
 constexpr int kStandardShift = 24;
 constexpr std::uint32_t kStandardMask = 0xF;
 constexpr std::uint32_t kCallCountMask = 0xFF;
+constexpr int kOpeningShift = 28;
+constexpr std::uint32_t kOpeningMask = 0x3;
 
 // Delays of the procedure, ms.
 constexpr Millis kNodeSetUpDelay = 3000;
@@ -99,6 +101,7 @@ class ColorSpaceRun {
       : c_(context), s_(search), step_(ColorSpaceStep::Decode(context.operationStep)) {}
 
   std::optional<TimerRequest> step() {
+    if (step_.opening != ColorSpaceStep::Opening::None) return readOpening();
     if (step_.callCount == 0) return setUpNode();
     if (step_.callCount == 1 && step_.node() != 0) return settle();
     return searchStep();
@@ -126,6 +129,8 @@ class ColorSpaceRun {
   enum class SavedRun { None, Resumed, Refused };
 
   std::optional<TimerRequest> setUpNode();
+  std::optional<TimerRequest> readOpening();
+  TimerRequest drawFirstPatch();
   SavedRun takeSavedRun();
   void loadRun(const ColorSpaceRunState& state);
   void startOnMonitor(bool firstStandard);
@@ -157,7 +162,8 @@ std::optional<TimerRequest> ColorSpaceRun::setUpNode() {
   if (c_.inputs.nativeOnly) return HandOverToWhitePoint(c_);
   s_.nodeAccepted = false;
   SavedRun saved = SavedRun::None;
-  if (c_.operationStep == 0) {
+  const bool runStart = c_.operationStep == 0;
+  if (runStart) {
     s_.stateUnsaved = false;
     s_.failure.clear();
     saved = takeSavedRun();
@@ -170,7 +176,6 @@ std::optional<TimerRequest> ColorSpaceRun::setUpNode() {
     s_.lut.fill({0, 0, 0});
     if (step_.standard == 0 || resumed) startOnMonitor(!resumed);
     measureInNative();
-    drawPatch({0, 0, 0});
   } else {
     if (resumed) {
       startOnMonitor(false);
@@ -182,8 +187,31 @@ std::optional<TimerRequest> ColorSpaceRun::setUpNode() {
     char text[64];  // room for three ints of any value
     std::snprintf(text, sizeof text, "Current Color(%d,%d,%d)", red, green, blue);
     log(text);
-    drawPatch(s_.previousNodeGains);
   }
+  if (runStart) {
+    drawPatch(kWhitePatch);
+    step_.opening = ColorSpaceStep::Opening::White;
+    store(step_);
+    return TimerRequest{kRequestTimer, kNodeSetUpDelay};
+  }
+  return drawFirstPatch();
+}
+
+// The white has been read: black next, then the node's search.
+std::optional<TimerRequest> ColorSpaceRun::readOpening() {
+  if (step_.opening == ColorSpaceStep::Opening::White) {
+    drawPatch({0, 0, 0});
+    step_.opening = ColorSpaceStep::Opening::Black;
+    store(step_);
+    return TimerRequest{kRequestTimer, kNodeSetUpDelay};
+  }
+  step_.opening = ColorSpaceStep::Opening::None;
+  return drawFirstPatch();
+}
+
+// A node's search starts from black at the first node, from the previous node's entry after it.
+TimerRequest ColorSpaceRun::drawFirstPatch() {
+  drawPatch(step_.node() == 0 ? LutTriple{0, 0, 0} : s_.previousNodeGains);
   step_.callCount = 1;
   store(step_);
   return TimerRequest{kRequestTimer, kNodeSetUpDelay};
@@ -453,10 +481,12 @@ TimerRequest CloseColorSpaceRun(ColorSpaceContext& c) {
 }
 
 ColorSpaceStep ColorSpaceStep::Decode(std::uint32_t word) {
-  return {static_cast<int>(word & kCallCountMask), static_cast<int>(word >> kRedShift & kFieldMask),
+  return {static_cast<int>(word & kCallCountMask),
+          static_cast<int>(word >> kRedShift & kFieldMask),
           static_cast<int>(word >> kGreenShift & kFieldMask),
           static_cast<int>(word >> kBlueShift & kFieldMask),
-          static_cast<int>(word >> kStandardShift & kStandardMask)};
+          static_cast<int>(word >> kStandardShift & kStandardMask),
+          static_cast<ColorSpaceStep::Opening>(word >> kOpeningShift & kOpeningMask)};
 }
 
 std::uint32_t ColorSpaceStep::encode() const {
@@ -464,7 +494,8 @@ std::uint32_t ColorSpaceStep::encode() const {
          (static_cast<std::uint32_t>(red) & kFieldMask) << kRedShift |
          (static_cast<std::uint32_t>(green) & kFieldMask) << kGreenShift |
          (static_cast<std::uint32_t>(blue) & kFieldMask) << kBlueShift |
-         (static_cast<std::uint32_t>(standard) & kStandardMask) << kStandardShift;
+         (static_cast<std::uint32_t>(standard) & kStandardMask) << kStandardShift |
+         (static_cast<std::uint32_t>(opening) & kOpeningMask) << kOpeningShift;
 }
 
 std::optional<TimerRequest> StepColorSpace(ColorSpaceContext& context, ColorSpaceSearch& search) {

@@ -28,13 +28,19 @@ inline constexpr int kNodeSearchLimit = 200;  // search steps on one node before
 inline constexpr const char* kStartMarkerName = "Start.txt";
 
 // OperationStep of code 14: bits 0–7 the node's call count, 8–12 the red index, 13–17 green,
-// 18–22 blue, 24–27 the standard (0 BT.709 … 5 BT.2020).
+// 18–22 blue, 24–27 the standard (0 BT.709 … 5 BT.2020), 28–29 the opening reading pending.
 struct ColorSpaceStep {
+  // A run reads the display's full white and black once before its first node, in the state
+  // every node is measured in: its reading journal then holds the white and black that colour
+  // tools scale a profile to.
+  enum class Opening { None, White, Black };
+
   int callCount = 0;
   int red = 0;
   int green = 0;
   int blue = 0;
   int standard = 0;
+  Opening opening = Opening::None;
 
   static ColorSpaceStep Decode(std::uint32_t word);
   std::uint32_t encode() const;

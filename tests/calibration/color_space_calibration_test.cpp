@@ -53,6 +53,10 @@ class ColorSpaceSteps : public ::testing::Test {
     return StepColorSpace(context, search);
   }
   ColorSpaceStep position() const { return ColorSpaceStep::Decode(operationStep); }
+  // The run's first steps: the set-up and the readings of white and black.
+  void startRun() {
+    for (int n = 0; n < 3; ++n) step();
+  }
   // Puts the run at node (r, g, b) of `standard`, about to evaluate search slot `slot`.
   void at(int r, int g, int b, int slot, int standard = 0) {
     operationStep = ColorSpaceStep{slot + 1, r, g, b, standard}.encode();
@@ -106,14 +110,15 @@ class ColorSpaceSteps : public ::testing::Test {
 };
 
 TEST_F(ColorSpaceSteps, StepWordKeepsItsFields) {
-  const ColorSpaceStep s{201, 16, 3, 17, 5};
-  EXPECT_EQ(s.encode(), 201u | 16u << 8 | 3u << 13 | 17u << 18 | 5u << 24);
+  const ColorSpaceStep s{201, 16, 3, 17, 5, ColorSpaceStep::Opening::Black};
+  EXPECT_EQ(s.encode(), 201u | 16u << 8 | 3u << 13 | 17u << 18 | 5u << 24 | 2u << 28);
   const ColorSpaceStep back = ColorSpaceStep::Decode(s.encode());
   EXPECT_EQ(back.callCount, 201);
   EXPECT_EQ(back.red, 16);
   EXPECT_EQ(back.green, 3);
   EXPECT_EQ(back.blue, 17);
   EXPECT_EQ(back.standard, 5);
+  EXPECT_EQ(back.opening, ColorSpaceStep::Opening::Black);
 }
 
 TEST_F(ColorSpaceSteps, NativeOnlyHandsOverToTheWhitePointWithoutFiles) {
@@ -138,14 +143,28 @@ TEST_F(ColorSpaceSteps, FirstNodeSetsUpTheRunInTheFirstTickedStandard) {
   EXPECT_EQ(log.lines, (std::vector<std::string>{
                            "SYS:Start Colorspace Calibration", "CAL: Set CSC&Gamma(1)",
                            "CAL: Set monitor ColorSpace(1)", "CAL: Set monitor ColorSpace(0)",
-                           "CAL: RGB gain(255,255,255)", "CAL: Draw pattern(0,0,0)"}));
+                           "CAL: RGB gain(255,255,255)", "CAL: Draw pattern(255,255,255)"}));
   EXPECT_EQ(loop.now() - start, 4000 + 3000 + 2000 + 200 + 200);
   EXPECT_EQ(std::filesystem::file_size(dir.path() / kStartMarkerName), 0u);
   EXPECT_EQ(position().standard, 2);
-  EXPECT_EQ(position().callCount, 1);
+  EXPECT_EQ(position().opening, ColorSpaceStep::Opening::White);
+  EXPECT_EQ(position().callCount, 0);
   EXPECT_EQ(choice.selection(), 2);
   EXPECT_EQ(list.itemText(0, 1), "0.0000");  // black has no chromaticity
   EXPECT_EQ(list.itemText(0, 4), "");
+
+  // White read, then black, in the same state; then the first node's search starts from black.
+  for (const auto opening : {ColorSpaceStep::Opening::Black, ColorSpaceStep::Opening::None}) {
+    const auto after = step();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->delay, 3000);
+    EXPECT_EQ(lastLine(), "CAL: Draw pattern(0,0,0)");
+    EXPECT_EQ(position().opening, opening);
+  }
+  EXPECT_EQ(position().callCount, 1);
+  EXPECT_EQ(position().node(), 0);
+  EXPECT_EQ(position().standard, 2);
+  EXPECT_EQ(log.lines.size(), 8u);
 }
 
 TEST_F(ColorSpaceSteps, StartMarkerThatCannotBeWrittenFailsTheRun) {
@@ -158,7 +177,7 @@ TEST_F(ColorSpaceSteps, StartMarkerThatCannotBeWrittenFailsTheRun) {
 }
 
 TEST_F(ColorSpaceSteps, DarkNodesAreStoredBlackAtTheirFirstReading) {
-  step();                 // node 0 set-up
+  startRun();
   read(0.05, 0.05, 9.0);  // far off, yet black by rule
   const auto next = step();
   ASSERT_TRUE(next);

@@ -60,5 +60,35 @@ TEST(JournalProfile, QuickLutJournalMakesAProfileWithTheDisplaysLuminance) {
   EXPECT_LT(*error, 1.0);
 }
 
+// The search reads the full white and black first, in the state it measures every node in, so
+// even a run cut short leaves a journal a profile can be made from.
+TEST(JournalProfile, FullSearchJournalOpensWithTheWhiteAndBlack) {
+  TempDirectory dir;
+  const auto journal = dir.path() / "search.ti3";
+  std::string err;
+  ASSERT_EQ(runCommand(RunCalibrateCommand,
+                       {"--simulate", "--lut", "--spaces", "BT.709", "--out", dir.path().string(),
+                        "--ti3", journal.string(), "--fault", "meter:silence@900"},
+                       err),
+            1)
+      << err;
+  std::string problem;
+  const auto table = ReadCgats(ReadRegularFile(journal, 1 << 24).bytes, problem);
+  ASSERT_TRUE(table) << problem;
+  ASSERT_GT(table->rows.size(), 10u);
+  const std::vector<std::string> white = {"100.0000", "100.0000", "100.0000"};
+  const std::vector<std::string> black = {"0.0000", "0.0000", "0.0000"};
+  EXPECT_EQ(std::vector(table->rows[0].begin() + 1, table->rows[0].begin() + 4), white);
+  EXPECT_EQ(std::vector(table->rows[1].begin() + 1, table->rows[1].begin() + 4), black);
+  EXPECT_GT(std::stod(table->rows[0][5]), 100.0);
+  EXPECT_LT(std::stod(table->rows[1][5]), 1.0);
+  EXPECT_DOUBLE_EQ(journalWhiteY(journal), std::stod(table->rows[0][5]));
+
+  if (!ColourProfiler::Installed()) GTEST_SKIP() << "ArgyllCMS is not installed";
+  const ColourProfiler profiler(dir.path(), "search");
+  ASSERT_TRUE(profiler.makeProfile()) << profiler.said();
+  EXPECT_TRUE(profiler.luminance()) << profiler.said();
+}
+
 }  // namespace
 }  // namespace tintra::cli
