@@ -240,7 +240,7 @@ class MeasureRun {
         if ((chart ? graph.chartPointCount(space) : graph.gammaPointCount(space)) == 0) continue;
         views.select(static_cast<int>(view.mode));
         const auto file = *options_.graphDir / (std::string(spaceName(space)) + view.suffix);
-        if (!SaveGraphImage(graph, file)) {
+        if (!SaveGraphImage(graph, file, PointLabels::Shown, GraphImageSize::ChartsAtOwnSize)) {
           err_ << "tintra-cli measure-run: cannot write " << file.string() << '\n';
           return false;
         }

@@ -155,17 +155,28 @@ TEST(MeasureRunCommand, GraphDirHoldsTheViewsOfEachColorSpaceWithTheRunsPoints) 
       EXPECT_FALSE(QImage(QString::fromStdString(file.string())).isNull()) << file;
     }
   }
-  // Each colour patch measured on EBU is a dark dot at its place on the xy chart.
-  const QImage chart(QString::fromStdString((dir / "EBU-xy.png").string()));
-  ASSERT_EQ(chart.size(), QSize(482, 531));
+  // Each chart at its own size, where u' and v' keep one scale; each colour patch measured on
+  // EBU is a dark dot at its place on both.
+  const QImage xy(QString::fromStdString((dir / "EBU-xy.png").string()));
+  const QImage uv(QString::fromStdString((dir / "EBU-uv.png").string()));
+  ASSERT_EQ(xy.size(), QSize(482, 531));
+  ASSERT_EQ(uv.size(), QSize(512, 512));
   int dots = 0;
   for (const auto& value : ParsedJsonObject(run.out)["readings"].toArray()) {
     const QJsonObject reading = value.toObject();
     if (reading["pass"].toString() != "color" || reading["colorSpace"].toString() != "EBU")
       continue;
-    const int column = static_cast<int>(39 + 537.5 * reading["x"].toDouble());
-    const int row = static_cast<int>(491 - 4840.0 / 9 * reading["y"].toDouble());
-    EXPECT_LT(qGray(chart.pixel(column, row)), 60) << reading["row"].toString().toStdString();
+    const double x = reading["x"].toDouble(), y = reading["y"].toDouble();
+    const std::string name = reading["row"].toString().toStdString();
+    EXPECT_LT(
+        qGray(xy.pixel(static_cast<int>(39 + 537.5 * x), static_cast<int>(491 - 4840.0 / 9 * y))),
+        60)
+        << name;
+    const double d = -2 * x + 12 * y + 3;
+    EXPECT_LT(qGray(uv.pixel(static_cast<int>(25 + 2305.0 / 3 * 4 * x / d),
+                             static_cast<int>(486 - 2305.0 / 3 * 9 * y / d))),
+              60)
+        << name;
     ++dots;
   }
   EXPECT_EQ(dots, 9);
