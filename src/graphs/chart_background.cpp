@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -115,7 +116,7 @@ int gridLines(double axisMax) {
   return static_cast<int>(std::lround(axisMax / kGridStep));
 }
 
-void drawGridAndAxes(QPainter& painter, const ChartStyle& style) {
+void drawGridAndAxes(QPainter& painter, const ChartStyle& style, ChartTexts& texts) {
   const ChartGeometry& g = style.geometry;
   const int columns = gridLines(g.axisMaxA);
   const int rows = gridLines(g.axisMaxB);
@@ -137,31 +138,78 @@ void drawGridAndAxes(QPainter& painter, const ChartStyle& style) {
   painter.setPen(kText);
   painter.setFont(ChartBackgroundFont());
   const int labelHeight = painter.fontMetrics().height();
+  // Each text's box as drawn, so that the wavelength numbers keep clear of them.
+  const auto text = [&painter, &texts](const QRect& area, int flags, const QString& words) {
+    QRect box;
+    painter.drawText(area, flags, words, &box);
+    texts.axes.push_back(box);
+  };
   for (int k = 0; k <= columns; ++k) {
     const int x = static_cast<int>(std::lround(g.toPixel(k * kGridStep, 0).x));
-    painter.drawText(QRect(x - 15, bottom + 3, 30, labelHeight), Qt::AlignHCenter | Qt::AlignTop,
-                     QString::number(k * kGridStep, 'f', 1));
+    text(QRect(x - 15, bottom + 3, 30, labelHeight), Qt::AlignHCenter | Qt::AlignTop,
+         QString::number(k * kGridStep, 'f', 1));
   }
   for (int k = 0; k <= rows; ++k) {
     const int y = static_cast<int>(std::lround(g.toPixel(0, k * kGridStep).y));
-    painter.drawText(QRect(0, y - labelHeight / 2, left - 3, labelHeight),
-                     Qt::AlignRight | Qt::AlignVCenter, QString::number(k * kGridStep, 'f', 1));
+    text(QRect(0, y - labelHeight / 2, left - 3, labelHeight), Qt::AlignRight | Qt::AlignVCenter,
+         QString::number(k * kGridStep, 'f', 1));
   }
   QFont caption = ChartBackgroundFont();
   caption.setBold(true);
   caption.setPixelSize(caption.pixelSize() + 2);
   painter.setFont(caption);
-  painter.drawText(QRect(right - 40, bottom + 3 + labelHeight, 40, g.height - bottom),
-                   Qt::AlignRight | Qt::AlignTop, QString::fromUtf8(style.captionA));
-  painter.drawText(QRect(left + 4, top, 40, 2 * labelHeight), Qt::AlignLeft | Qt::AlignTop,
-                   QString::fromUtf8(style.captionB));
+  text(QRect(right - 40, bottom + 3 + labelHeight, 40, g.height - bottom),
+       Qt::AlignRight | Qt::AlignTop, QString::fromUtf8(style.captionA));
+  text(QRect(left + 4, top, 40, 2 * labelHeight), Qt::AlignLeft | Qt::AlignTop,
+       QString::fromUtf8(style.captionB));
+}
+
+// Where a wavelength's number goes: beyond its tick, straight out from the locus, unless that
+// box would cover or touch another text, lie in the row of the x numbers (where it would read as
+// one of them), cover the locus or leave the image; then the nearest free place around the tick,
+// turning away from the straight line a step at a time and then moving further out. None when
+// there is no free place (the number then keeps its straight place).
+std::optional<QRectF> freeMarkPlace(const QPointF& tick, const QPointF& outward, QSizeF size,
+                                    const ChartStyle& style, const QPainterPath& locus,
+                                    const ChartTexts& taken) {
+  constexpr double kTurnStep = 0.26;  // radians, about 15°
+  constexpr int kTurns = 6;           // up to 90° either way
+  constexpr double kFurthest = 36.0;
+  constexpr double kDistanceStep = 3.0;
+  constexpr int kClearance = 2;
+  const ChartGeometry& g = style.geometry;
+  const QRectF image(0, 0, g.width, g.height);
+  const QRectF numberRow(0, g.originY, g.width, size.height() + kClearance);
+  const auto clear = [](const QRectF& box, const std::vector<QRect>& texts) {
+    return std::none_of(texts.begin(), texts.end(), [&box](const QRect& text) {
+      return box.intersects(
+          QRectF(text.adjusted(-kClearance, -kClearance, kClearance, kClearance)));
+    });
+  };
+  const auto free = [&](const QRectF& box) {
+    return image.contains(box) && !box.intersects(numberRow) && !locus.intersects(box) &&
+           clear(box, taken.axes) && clear(box, taken.wavelengths);
+  };
+  for (double distance = kMarkLabelDistance; distance <= kFurthest; distance += kDistanceStep) {
+    for (int turn = 0; turn <= 2 * kTurns; ++turn) {
+      const double angle = kTurnStep * ((turn + 1) / 2) * (turn % 2 == 0 ? 1 : -1);
+      const QPointF direction(outward.x() * std::cos(angle) - outward.y() * std::sin(angle),
+                              outward.x() * std::sin(angle) + outward.y() * std::cos(angle));
+      const QPointF centre = tick + distance * direction;
+      const QRectF box(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(),
+                       size.height());
+      if (free(box)) return box;
+    }
+  }
+  return std::nullopt;
 }
 
 // A short tick out of the locus at each marked wavelength, with its number beyond it.
-void drawWavelengthMarks(QPainter& painter, const ChartStyle& style) {
+void drawWavelengthMarks(QPainter& painter, const ChartStyle& style, const QPainterPath& locus,
+                         ChartTexts& texts) {
   const QPointF white = style.pixel(kEqualEnergyWhite);
   painter.setFont(ChartBackgroundFont());
-  const int labelHeight = painter.fontMetrics().height();
+  const QFontMetrics metrics = painter.fontMetrics();
   for (int nm : style.marks) {
     const QPointF at = style.pixel(MonochromaticLocusAt(nm));
     const QPointF along =
@@ -173,39 +221,61 @@ void drawWavelengthMarks(QPainter& painter, const ChartStyle& style) {
     if (QPointF::dotProduct(normal, at - white) < 0.0) normal = -normal;
     painter.setPen(QPen(kLocusOutline, 1));
     painter.drawLine(at, at + kMarkLength * normal);
+    const QString number = QString::number(nm);
+    const QSizeF size(metrics.horizontalAdvance(number), metrics.height());
     const QPointF centre = at + kMarkLabelDistance * normal;
+    const QRectF box =
+        freeMarkPlace(at, normal, size, style, locus, texts)
+            .value_or(QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2,
+                             size.width(), size.height()));
     painter.setPen(kText);
-    painter.drawText(QRectF(centre.x() - 15, centre.y() - labelHeight / 2.0, 30, labelHeight),
-                     Qt::AlignCenter, QString::number(nm));
+    painter.drawText(box, Qt::AlignCenter, number);
+    texts.wavelengths.push_back(box.toAlignedRect());
   }
 }
 
-QImage drawBackground(const ChartStyle& style) {
+ChartBackground drawBackground(const ChartStyle& style) {
   const ChartGeometry& g = style.geometry;
-  QImage image(g.width, g.height, QImage::Format_RGB888);
-  image.fill(kBackground);
-  QPainter painter(&image);
+  ChartBackground background{QImage(g.width, g.height, QImage::Format_RGB888), {}};
+  background.image.fill(kBackground);
+  QPainter painter(&background.image);
   const QPainterPath locus = locusPath(style);
   fillVisibleColors(painter, style, locus);
-  drawGridAndAxes(painter, style);
+  drawGridAndAxes(painter, style, background.texts);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(kLocusOutline, 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(locus);
-  drawWavelengthMarks(painter, style);
-  return image;
+  drawWavelengthMarks(painter, style, locus, background.texts);
+  return background;
+}
+
+const ChartBackground& xyBackground() {
+  static const ChartBackground background = drawBackground({kXyChart, false, kXyMarks, "x", "y"});
+  return background;
+}
+
+const ChartBackground& uvBackground() {
+  static const ChartBackground background = drawBackground({kUvChart, true, kUvMarks, "u'", "v'"});
+  return background;
 }
 
 }  // namespace
 
 const QImage& XyChartBackground() {
-  static const QImage image = drawBackground({kXyChart, false, kXyMarks, "x", "y"});
-  return image;
+  return xyBackground().image;
 }
 
 const QImage& UvChartBackground() {
-  static const QImage image = drawBackground({kUvChart, true, kUvMarks, "u'", "v'"});
-  return image;
+  return uvBackground().image;
+}
+
+const ChartTexts& XyChartTexts() {
+  return xyBackground().texts;
+}
+
+const ChartTexts& UvChartTexts() {
+  return uvBackground().texts;
 }
 
 }  // namespace tintra

@@ -1,5 +1,6 @@
 // The gamma views: luminance, absolute or normalised, against video level, with the fitted curve.
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -33,6 +34,7 @@ struct GammaLayout {
   int row;     // rh
   int gridRight;
   int gridBottom;
+  int bottom;  // B
 
   GammaLayout(const QRect& client, bool normalized) {
     const int L = client.left();
@@ -46,6 +48,7 @@ struct GammaLayout {
     row = (B - 30 - top) / rows;
     gridRight = left + kColumns * column;
     gridBottom = top + rows * row;
+    bottom = B;
   }
 };
 
@@ -105,9 +108,10 @@ void drawFit(QPainter& painter, const CGraph& graph, const GammaLayout& g, const
   std::snprintf(text, sizeof text, "\xD0\xB3= %4.2lf", fit->gamma);
   painter.setPen(kFitText);
   painter.setFont(GraphTickFont());
-  painter.drawText(
-      QRect(QPoint(g.gridRight - 100, g.gridBottom + 20), QPoint(g.gridRight, g.gridBottom + 40)),
-      Qt::AlignLeft | Qt::AlignTop, firstCharacters(text, kFitLabelCharacters));
+  // 20 rows under the grid; where the client ends sooner, as far up as the whole line needs.
+  const int top = std::min(g.gridBottom + 20, g.bottom - painter.fontMetrics().height());
+  painter.drawText(QRect(QPoint(g.gridRight - 100, top), QPoint(g.gridRight, top + 20)),
+                   Qt::AlignLeft | Qt::AlignTop, firstCharacters(text, kFitLabelCharacters));
 
   std::vector<PlanePoint> points{{static_cast<double>(g.left), static_cast<double>(g.gridBottom)}};
   for (int n = 1; n < count; ++n) {

@@ -52,6 +52,31 @@ TEST(ChartBackground, SizesAndGridLinesFollowTheMappings) {
   EXPECT_EQ(uv.pixel(300, 486), qRgb(0, 0, 0));
 }
 
+// Each wavelength number stands inside its chart, clear of the axis numbers and captions and of
+// the other numbers, and its ink lies in its box (the violet end's "380" once ran into "0.2",
+// the u'v' chart's "520" into "v'").
+TEST(ChartBackground, WavelengthNumbersKeepClearOfTheAxisTexts) {
+  struct Chart {
+    const QImage& image;
+    const ChartTexts& texts;
+    std::size_t marks;
+  };
+  const Chart charts[] = {{XyChartBackground(), XyChartTexts(), 18},
+                          {UvChartBackground(), UvChartTexts(), 13}};
+  const auto ink = [](QRgb c) { return qGray(c) < 25; };
+  for (const Chart& chart : charts) {
+    const auto& numbers = chart.texts.wavelengths;
+    ASSERT_EQ(numbers.size(), chart.marks);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      EXPECT_TRUE(chart.image.rect().contains(numbers[i])) << i;
+      EXPECT_TRUE(test::anyPixel(chart.image, numbers[i], ink)) << i;
+      for (const QRect& axis : chart.texts.axes) EXPECT_FALSE(numbers[i].intersects(axis)) << i;
+      for (std::size_t j = i + 1; j < numbers.size(); ++j)
+        EXPECT_FALSE(numbers[i].intersects(numbers[j])) << i << " " << j;
+    }
+  }
+}
+
 TEST(ChartBackground, LocusIsFilledWithTheVisibleColours) {
   const QImage& xy = XyChartBackground();
   const auto at = [&xy](double x, double y) {

@@ -26,9 +26,10 @@ int gridBottom(int rows) {
   return kTop + rows * rowHeight(rows);
 }
 
-QImage gammaView(int points, GraphMode mode, double fullScale = 100.0) {
+QImage gammaView(int points, GraphMode mode, double fullScale = 100.0,
+                 QSize client = {kWidth, kHeight}) {
   CGraph graph(1021);
-  graph.setClientSize(kWidth, kHeight);
+  graph.setClientSize(client.width(), client.height());
   std::vector<double> levels;
   std::vector<double> luminances;
   for (int n = 0; n < points; ++n) {
@@ -64,6 +65,44 @@ TEST(GammaViewRendering, FittedCurveAndLabelOnlyFromSevenPoints) {
     const bool fitted = points >= 7;
     EXPECT_EQ(anyPixel(image, betweenPoints, isGreenish), fitted) << points;
     EXPECT_EQ(anyPixel(image, label, isGreenish), fitted) << points;
+  }
+}
+
+// The fitted exponent's line shows whole on any client: where the room under the grid is short
+// (the Measure page's 531 rows leave none to spare) it rises, clear of the bottom edge and of the
+// grid's numbers, keeping the height it has with six rows more, the same grid and room to spare.
+TEST(GammaViewRendering, FitLabelIsNeverCutAtTheBottom) {
+  // The rows of the label's ink: green under the grid, left of its right end.
+  const auto labelRows = [](const QImage& image, int gridRight) {
+    int first = -1, last = -1;
+    for (int y = image.height() - 30; y < image.height(); ++y) {
+      if (!anyPixel(image, QRect(gridRight - 100, y, 100, 1), isGreenish)) continue;
+      if (first < 0) first = y;
+      last = y;
+    }
+    return std::pair(first, last);
+  };
+  struct Case {
+    QSize client;
+    GraphMode mode;
+  };
+  const Case cases[] = {{{482, 531}, GraphMode::GammaLv},
+                        {{482, 531}, GraphMode::GammaNormalized},
+                        {{480, 414}, GraphMode::GammaLv},
+                        {{480, 400}, GraphMode::GammaNormalized}};
+  for (const Case& c : cases) {
+    const QImage roomy = gammaView(16, c.mode, 100.0, c.client + QSize(0, 6));
+    const QImage image = gammaView(16, c.mode, 100.0, c.client);
+    const int gridRight = 30 + 15 * ((c.client.width() - 40) / 15);
+    const auto [roomyFirst, roomyLast] = labelRows(roomy, gridRight);
+    const auto [first, last] = labelRows(image, gridRight);
+    ASSERT_GE(roomyFirst, 0);
+    ASSERT_GE(first, 0) << c.client.height();
+    EXPECT_EQ(last - first, roomyLast - roomyFirst) << c.client.height();
+    EXPECT_LT(last, image.height() - 1) << c.client.height();
+    const auto dark = [](QRgb p) { return qGray(p) < 60; };
+    EXPECT_FALSE(anyPixel(image, QRect(gridRight - 100, first, 100, last - first + 1), dark))
+        << c.client.height();
   }
 }
 
