@@ -1,5 +1,7 @@
 // "Calibrate"/"Stop" of the Calibration page: the start of a calibration run, with its first
 // procedure and step total, and the stop of whatever procedure runs.
+#include <algorithm>
+
 #include "app/tintra_dlg.h"
 #include "calibration/calibration_plan.h"
 #include "calibration/lut_monitor_setup.h"
@@ -25,20 +27,6 @@ constexpr int kCalibrationLock = 2;      // SetControlsEnabled's mode while a ca
 constexpr const char* kStoppedMessage = "Calibration stopped by user.";
 constexpr const char* kNothingTickedMessage = "Not checked any calibration taget.";
 constexpr const char* kColorSpaceStartMessage = "Start sRGB Calibration";
-
-int operationCodeOf(FirstCalibration first) {
-  switch (first) {
-    case FirstCalibration::Gamma:
-      return kStartGammaCalibration;
-    case FirstCalibration::ColorSpace:
-      return kCalibrateColorSpace;
-    case FirstCalibration::QuickLut:
-      return kCalibrateQuickLut;
-    case FirstCalibration::ColorTemperature:
-      break;
-  }
-  return kCalibrateColorTemperature;
-}
 
 }  // namespace
 
@@ -72,6 +60,7 @@ bool CTintraDlg::StartOrStopCalibration() {
       .colorSpaceCount = page.colorSpaceCount,
       .tickedWhiteRows = tickedRows,
       .quickLut = page.quickLut,
+      .regammaAfterCalibration = setup_->settings().regammaAfterCalibration != 0,
   });
   ProgressCount = 0;
   probePosition = 0;
@@ -80,15 +69,20 @@ bool CTintraDlg::StartOrStopCalibration() {
   measure_->currentColorSpace = 0;
   if (page.gammaSelected) GammaStepCount = page.gammaStepCount();
   ProgressTotal = plan.progressTotal;
-  const int code = operationCodeOf(plan.first);
-  if (code == kCalibrateColorSpace || code == kCalibrateQuickLut)
-    log_.LogLine(kLogSystem, kColorSpaceStartMessage);
-  if (ProgressTotal == 0) {
+  calibrationRun_ = {plan.stages, 0};
+  if (plan.stages.empty()) {
     log_.LogLine(kLogSystem, kNothingTickedMessage);
     return false;
   }
-  if ((code == kCalibrateColorSpace || code == kCalibrateQuickLut) && !lockLutFolder())
-    return false;
+  const int code = OperationCodeOf(plan.stages.front());
+  if (code == kCalibrateColorSpace || code == kCalibrateQuickLut)
+    log_.LogLine(kLogSystem, kColorSpaceStartMessage);
+  // A run that will write tables holds their folder from its start.
+  const bool writesTables =
+      std::any_of(plan.stages.begin(), plan.stages.end(), [](CalibrationStage stage) {
+        return stage == CalibrationStage::ColorSpace || stage == CalibrationStage::QuickLut;
+      });
+  if (writesTables && !lockLutFolder()) return false;
   return startCalibration(code, kColorCalibrationFirstRequest);
 }
 

@@ -27,11 +27,27 @@ void CTintraDlg::registerCalibrationSteps() {
 }
 
 CalibrationContext CTintraDlg::calibrationContext() {
-  return {
-      OperationCode,     OperationStep,     ProgressCount, ProgressTotal, probePosition,
-      autoSaveCountdown, GammaStepCount,    MeasuredGamma, PanelGamma,    meters_->state.reading,
-      env_.loop,         monitor(),         env_.sound,    *this,         *calib_,
-      *setup_,           measure_->graph(), whiteTargets_, whiteGains_,   calib_->calibrationData};
+  return {OperationCode,
+          OperationStep,
+          ProgressCount,
+          ProgressTotal,
+          probePosition,
+          autoSaveCountdown,
+          GammaStepCount,
+          MeasuredGamma,
+          PanelGamma,
+          meters_->state.reading,
+          calibrationRun_,
+          env_.loop,
+          monitor(),
+          env_.sound,
+          *this,
+          *calib_,
+          *setup_,
+          measure_->graph(),
+          whiteTargets_,
+          whiteGains_,
+          calib_->calibrationData};
 }
 
 void CTintraDlg::ShowSavePrompt() {
@@ -53,6 +69,14 @@ void CTintraDlg::StartMeasurementAfterCalibration(bool colorSpace) {
   controls_.get<TabControl>(kTabs).setCurrent(kMeasurePage);
   ShowSelectedPage();
   env_.loop.postCommand(measure::kMeasureGroup, measure::kStartOrStopCommand);
+}
+
+void CTintraDlg::StoreGammaReading(int step, const ColorReading& reading) {
+  measurement_->StoreGammaReading(static_cast<int>(ColorSpaceId::Native), step, reading);
+}
+
+void CTintraDlg::ShowGammaResult(const ColorReading& last) {
+  measurement_->ShowGammaResult(static_cast<int>(ColorSpaceId::Native), last);
 }
 
 }  // namespace tintra

@@ -33,6 +33,7 @@ ColorSpaceContext CTintraDlg::colorSpaceContext() {
       lutResume,
       &env_.prompts,
       &lutSetUp_,
+      &calibrationRun_,
   };
 }
 

@@ -165,6 +165,9 @@ class CTintraDlg : private CalibrationHost {
   }
   const ColorSpaceSearch& colorSpaceSearch() const { return colorSpaceSearch_; }
   const QuickLutRun& quickLutRun() const { return quickLut_; }
+  // The stages the latest colour calibration run planned, and how many of them ended as they
+  // should.
+  const CalibrationRun& calibrationRun() const { return calibrationRun_; }
   // The dialogs, once created.
   ModelessDialog* aboutBox() { return about_ ? &*about_ : nullptr; }
   ModelessDialog* savePrompt() { return savePrompt_ ? &*savePrompt_ : nullptr; }
@@ -180,7 +183,7 @@ class CTintraDlg : private CalibrationHost {
   std::int32_t ProgressTotal = 0;  // steps planned for the whole calibration run
   int GammaStepCount = 0;          // grey levels of the gamma calibration's ramp
   double MeasuredGamma = 0.0;      // of the latest gamma table, or of the re-measurement
-  double PanelGamma = 0.0;         // the calibration's gamma, kept by the re-measurement
+  double PanelGamma = 0.0;         // fitted and written by the latest gamma calibration, or 0
   int probePosition = 0;
   int autoSaveCountdown = kAutoSaveSeconds;
   std::string MonitorId;
@@ -250,6 +253,8 @@ class CTintraDlg : private CalibrationHost {
   void ShowFailureNotice() override;
   void ShowColorSpaceTarget(int colorSpace) override;
   void StartMeasurementAfterCalibration(bool colorSpace) override;
+  void StoreGammaReading(int step, const ColorReading& reading) override;
+  void ShowGammaResult(const ColorReading& last) override;
   void registerMonitorProcedures();
   void createVerification();
   std::optional<ColorStandard> standardToVerify();
@@ -313,6 +318,7 @@ class CTintraDlg : private CalibrationHost {
   ColorSpaceSearch colorSpaceSearch_;
   QuickLutRun quickLut_;
   bool lutSetUp_ = false;  // a colour-space run has the monitor in its LUT set-up
+  CalibrationRun calibrationRun_;
   DataCopy dataCopy_;
   StepDispatch steps_{[this] { UpdateMeasureProgress(); }};
   // The monitor identification's next step; empty when it does not run. Its own counter, so

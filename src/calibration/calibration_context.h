@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "calibration/calibration_plan.h"
 #include "calibration/white_targets.h"
 #include "files/calibration_data.h"
 #include "meters/color_reading.h"
@@ -33,6 +34,11 @@ class CalibrationHost {
   // Ticks the Measure page's "Color Space" target when `colorSpace` is set, shows the Measure page
   // and starts a measurement run.
   virtual void StartMeasurementAfterCalibration(bool colorSpace) = 0;
+  // The gamma re-measurement's reading of grey step `step` (1…16, level 17 × (step − 1)),
+  // stored as the Measure page's gamma measurement of the native colour space and shown on its
+  // graph; then, the ramp complete, its result shown as after the page's own gamma pass.
+  virtual void StoreGammaReading(int step, const ColorReading& reading) = 0;
+  virtual void ShowGammaResult(const ColorReading& last) = 0;
 };
 
 struct CalibrationContext {
@@ -43,10 +49,12 @@ struct CalibrationContext {
   std::int32_t& ProgressTotal;
   int& probePosition;
   int& autoSaveCountdown;
-  const int& GammaStepCount;    // grey steps of the gamma ramp: 16, 32 … 1024
-  double& MeasuredGamma;        // the gamma of the latest table, or of the re-measurement
-  double& PanelGamma;           // the calibration's gamma, kept by the re-measurement
+  const int& GammaStepCount;  // grey steps of the gamma ramp: 16, 32 … 1024
+  double& MeasuredGamma;      // the gamma of the latest table, or of the re-measurement
+  // The panel gamma the latest gamma calibration fitted and wrote; 0 until one has run.
+  double& PanelGamma;
   const ColorReading& reading;  // the newest reading
+  CalibrationRun& run;          // the stages planned at the start and how far the run is
   // Devices and pages.
   EventLoop& loop;
   MonitorLink monitor;

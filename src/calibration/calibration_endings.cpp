@@ -9,6 +9,8 @@ namespace {
 
 constexpr Millis kMeasureAfterSaveSleep = 2000;
 constexpr Millis kFailedRestartDelay = 300;
+constexpr Millis kStageHandOverDelay = 1500;
+constexpr Millis kClosedRestartDelay = 1500;
 
 }  // namespace
 
@@ -38,6 +40,17 @@ void FailCalibration(CalibrationContext& context) {
   context.log("Calibration failed");
   context.host.SetControlsEnabled(true, 0);
   context.setTimer(kRequestTimer, kFailedRestartDelay);
+}
+
+void CompleteCalibrationStage(CalibrationContext& context) {
+  if (const auto next = context.run.completeStage()) {
+    context.OperationCode = OperationCodeOf(*next);
+    context.OperationStep = 0;
+    context.setTimer(kRequestTimer, kStageHandOverDelay);
+    return;
+  }
+  CloseCalibrationRun(context);
+  context.setTimer(kRequestTimer, kClosedRestartDelay);
 }
 
 void CloseCalibrationRun(CalibrationContext& context) {

@@ -15,6 +15,10 @@ void FinishCalibration(CalibrationContext& context);
 // Failure: the failure notice (with the failure sound when "Audio Alarm" is on); a running
 // procedure is ended, its tables kept as they are.
 void FailCalibration(CalibrationContext& context);
+// A stage of the run has ended as it should: the next stage of the run's plan starts (its step
+// in this tick when it comes later in the dispatch list, otherwise at the next request tick), or,
+// after the last, the run closes.
+void CompleteCalibrationStage(CalibrationContext& context);
 // The close of a successful run: the procedure state to 0, CalibrationExecution off, the
 // monitor back to its picture, "Ready..", the controls unlocked, then FinishCalibration.
 void CloseCalibrationRun(CalibrationContext& context);

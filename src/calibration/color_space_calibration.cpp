@@ -477,6 +477,7 @@ TimerRequest CloseColorSpaceRun(ColorSpaceContext& c) {
   c.controls.progress.setPosition(0);
   c.controls.progressText.setText("Ready..");
   if (c.unlockControls) c.unlockControls();
+  if (c.run) c.run->completeStage();
   return TimerRequest{kCompletionTimer, kNextColorSpaceDelay};
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "calibration/calibration_plan.h"
 #include "calibration/color_space_lut.h"
 #include "calibration/color_space_results.h"
 #include "calibration/color_space_resume.h"
@@ -100,6 +101,8 @@ struct ColorSpaceContext {
   // Set while a run has the monitor in the LUT set-up (none: not tracked), so that every end of
   // the run leaves it.
   bool* lutSetUp = nullptr;
+  // The run this stage belongs to, told when the tables are done (the tables end every run).
+  CalibrationRun* run = nullptr;
 };
 
 // The timer a step wants armed next.

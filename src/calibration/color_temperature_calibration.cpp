@@ -296,53 +296,25 @@ void ColorTemperatureCalibration::endColorSpaceAccepted(CalibrationContext& cont
     context.setTimer(kRequestTimer, context.setup.measurementDelayMs);
     return;
   }
-  if (context.page.gammaSelected) {
-    context.send(MonitorCommand::SaveEeprom, kSaveAllWhiteRows, 1000);
-    context.send(MonitorCommand::SetColorTemperature, restoreTemperature(context),
-                 kTemperatureSleep);
-    context.OperationCode = kStartGammaCalibration;
-    context.OperationStep = 0;
-    context.setTimer(kRequestTimer, context.setup.measurementDelayMs);
-    return;
-  }
-  endRun(context);
-  context.setTimer(kRequestTimer, context.setup.measurementDelayMs);
+  finishWhitePoints(context);
 }
 
+// Whatever rows are ticked, every selected colour space gets its white points, and the run goes
+// on with what else it planned.
 void ColorTemperatureCalibration::endColorSpaceUnticked(CalibrationContext& context,
                                                         WhiteSearchStep step) {
-  if (context.page.colorSpaceSelected) {
-    context.OperationCode = kRemeasureGamma;
-    context.OperationStep = 0;
+  if (auto next = NextSelectedColorSpace(step.colorSpace, context.page.colorTemperatureMask)) {
+    context.OperationStep = WhiteSearchStep{0, 0, *next}.word();
     context.setTimer(kRequestTimer, kHandOverDelay);
     return;
   }
-  if (step.colorSpace < kLastColorSpace) {
-    if (auto next = NextSelectedColorSpace(step.colorSpace, context.page.colorTemperatureMask)) {
-      context.OperationStep = WhiteSearchStep{0, 0, *next}.word();
-      context.setTimer(kRequestTimer, kHandOverDelay);
-      return;
-    }
-  }
-  if (context.setup.settings().regammaAfterCalibration) {
-    context.send(MonitorCommand::SetColorTemperature, restoreTemperature(context),
-                 kTemperatureSleep);
-    context.OperationCode = kRemeasureGamma;
-    context.OperationStep = 0;
-    context.setTimer(kRequestTimer, kHandOverDelay);
-    return;
-  }
-  endRun(context);
+  finishWhitePoints(context);
 }
 
-void ColorTemperatureCalibration::endRun(CalibrationContext& context) {
-  context.OperationCode = kIdle;
-  context.OperationStep = 0;
-  context.ProgressCount = 0;
-  context.probePosition = 0;
+void ColorTemperatureCalibration::finishWhitePoints(CalibrationContext& context) {
   context.send(MonitorCommand::SaveEeprom, kSaveAllWhiteRows, 1000);
   context.send(MonitorCommand::SetColorTemperature, restoreTemperature(context), kTemperatureSleep);
-  CloseCalibrationRun(context);
+  CompleteCalibrationStage(context);
 }
 
 void ColorTemperatureCalibration::fail(CalibrationContext& context, const std::string& reason) {

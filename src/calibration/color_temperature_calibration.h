@@ -62,7 +62,8 @@ class ColorTemperatureCalibration {
               int bouncing);
   void endColorSpaceAccepted(CalibrationContext& context, WhiteSearchStep step);
   void endColorSpaceUnticked(CalibrationContext& context, WhiteSearchStep step);
-  void endRun(CalibrationContext& context);
+  // The last colour space done: the gains saved, then the run goes on.
+  void finishWhitePoints(CalibrationContext& context);
   // Logs why the run fails, keeps it and ends the run.
   void fail(CalibrationContext& context, const std::string& reason);
   void reportUnreached(CalibrationContext& context, const AcceptedWhite& row);

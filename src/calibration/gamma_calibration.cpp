@@ -210,10 +210,10 @@ void GammaCalibration::endRun(CalibrationContext& context) {
                static_cast<std::uint32_t>(std::max<int>(context.page.backlightLevel, 0)),
                kBacklightSleep);
   context.data.PanelGammaOffset = kNeutralGammaOffset;
+  context.PanelGamma = context.MeasuredGamma;
   context.send(MonitorCommand::WriteDefaultPanelGamma,
-               PanelGammaValue(context.MeasuredGamma, kNeutralGammaOffset), kPanelGammaSleep);
-  CloseCalibrationRun(context);
-  context.setTimer(kRequestTimer, kRestartDelay);
+               PanelGammaValue(context.PanelGamma, kNeutralGammaOffset), kPanelGammaSleep);
+  CompleteCalibrationStage(context);
 }
 
 }  // namespace tintra

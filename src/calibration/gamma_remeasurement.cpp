@@ -1,7 +1,6 @@
 #include "calibration/gamma_remeasurement.h"
 
 #include <cstdio>
-#include <span>
 #include <string>
 
 #include "app/app_ids.h"
@@ -16,7 +15,6 @@ namespace {
 
 constexpr int kLevelStep = 17;  // 8-bit grey per step: 0, 17, … 255
 constexpr int kNeutralOffset = 8;
-constexpr int kGraphSet = 0;  // the native colour space's gamma curve
 constexpr std::uint32_t kVideoWhiteKelvin = 6500;
 constexpr Millis kSpaceSwitchSleep = 5000;
 constexpr Millis kTemperatureSleep = 1000;
@@ -69,47 +67,46 @@ void GammaRemeasurement::StepRegamma(CalibrationContext& context) {
   context.showProgress();
   LogReading(context.monitor.log, context.OperationCode, context.reading);
   GammaReadings[static_cast<std::size_t>(k)] = context.reading;
-  levels_[static_cast<std::size_t>(k - 1)] = kLevelStep * (k - 1);
-  luminances_[static_cast<std::size_t>(k - 1)] = context.reading.lv;
-  const auto count = static_cast<std::size_t>(k);
-  context.measureGraph.FeedGammaPoints(kGraphSet, std::span(levels_).first(count),
-                                       std::span(luminances_).first(count));
-  context.measureGraph.Paint();
+  context.host.StoreGammaReading(k, context.reading);
   if (k < kLevels)
     context.send(MonitorCommand::DrawPattern, greyField(kLevelStep * k), kPatternSleep);
   context.setTimer(kRequestTimer, kReadingDelay);
   context.OperationStep = static_cast<std::uint32_t>(k + 1);
 }
 
+// The offset is written with the panel gamma a gamma calibration fitted; the monitor holds no
+// other that the program knows, so without one nothing is written.
 void GammaRemeasurement::finish(CalibrationContext& context) {
-  CGraph& graph = context.measureGraph;
-  context.PanelGamma = context.MeasuredGamma;
-  // A ramp the graph cannot fit (a dark or silent screen) leaves the gamma as calibrated.
-  if (graph.gammaFit())
-    context.MeasuredGamma = graph.gammaFit()->gamma;
-  else
-    context.log("The re-measured grey ramp gives no gamma; the calibrated gamma is kept.");
-  graph.FeedGammaPoints(kGraphSet, {}, {});
-  graph.Paint();
+  const auto& fit = context.measureGraph.gammaFit();
+  if (fit) {
+    context.MeasuredGamma = fit->gamma;
+    writeOffset(context);
+  } else {
+    context.log("The re-measured grey ramp gives no gamma: the panel gamma offset is not written.");
+  }
+  context.host.ShowGammaResult(GammaReadings[kLevels]);
+  context.send(MonitorCommand::SetColorTemperature, kVideoWhiteKelvin, kTemperatureSleep);
+  CompleteCalibrationStage(context);
+}
 
+void GammaRemeasurement::writeOffset(CalibrationContext& context) {
   const double target = context.page.targetGamma;
   const double difference = target - context.MeasuredGamma;
   context.log(format("Target Gamma = %f", target));
   context.log(format("Remeasured Gamma = %f", context.MeasuredGamma));
   context.log(format("Gamma Offset = %f", difference));
   const int step = GammaOffsetStep(difference);
-  context.data.PanelGammaOffset = static_cast<std::uint8_t>(kNeutralOffset + step);
   context.log(format("Gamma Offset2 = %d", step));
+  if (context.PanelGamma <= 0.0) {
+    context.log(
+        "No gamma calibration has measured the panel gamma since the program started: the panel "
+        "gamma and its offset are left as the monitor holds them.");
+    return;
+  }
+  context.data.PanelGammaOffset = static_cast<std::uint8_t>(kNeutralOffset + step);
   context.send(MonitorCommand::WriteDefaultPanelGamma,
                PanelGammaValue(context.PanelGamma, context.data.PanelGammaOffset),
                kPanelGammaSleep);
-
-  context.OperationCode = kIdle;
-  context.OperationStep = 0;
-  context.send(MonitorCommand::SetColorTemperature, kVideoWhiteKelvin, kTemperatureSleep);
-  context.send(MonitorCommand::PlayMonitor, 0, 0);
-  context.host.SetControlsEnabled(true, 0);
-  FinishCalibration(context);
 }
 
 }  // namespace tintra

@@ -21,10 +21,10 @@ class GammaRemeasurement {
 
  private:
   void finish(CalibrationContext& context);
+  // The offset towards the target from the re-measured gamma, written with the panel gamma.
+  void writeOffset(CalibrationContext& context);
 
   std::array<ColorReading, kLevels + 1> GammaReadings{};  // slot 0 unused
-  std::array<double, kLevels> levels_{};
-  std::array<double, kLevels> luminances_{};
 };
 
 }  // namespace tintra

@@ -47,31 +47,16 @@ void MeasurementRun::GammaPassStep() {
       const int next = kLevelStep * s;
       send(MonitorCommand::DrawPattern, PackRgb(next, next, next), kPatternSettle);
     }
-    gammaReadings_[static_cast<std::size_t>(s)] = ctx_.reading;
-    storePoint(s, level, ctx_.reading.lv);
+    StoreGammaReading(space, s, ctx_.reading);
     tell(-1, level);
-    page.controls().get<ComboBox>(kGraphMode).setSelection(static_cast<int>(GraphMode::GammaLv));
-    const auto count = static_cast<std::size_t>(s);
-    page.graph().FeedGammaPoints(space, std::span(firstPoints_[space]).subspan(1, count),
-                                 std::span(secondPoints_[space]).subspan(1, count));
     requestTick(kNextReading);
     ++ctx_.operationStep;
     return;
   }
 
   // The ramp of this colour space is complete.
-  page.ShowResultRow(0, ctx_.reading);
+  ShowGammaResult(space, ctx_.reading);
   ctx_.operationStep = 0;
-  if ((page.MeasureTargets & kGammaTarget) && space == static_cast<int>(ColorSpaceId::Native)) {
-    if (page.graph().FitGamma()) {
-      char text[32];
-      std::snprintf(text, sizeof text, "%4.5lf", page.graph().gammaFit()->gamma);
-      page.controls().get<Edit>(kMeasuredGamma).setText(text);
-    }
-    if (ctx_.panelGammaOffset > kHighestPanelGammaOffset)
-      ctx_.panelGammaOffset = kNoPanelGammaOffset;
-    page.controls().get<Edit>(kGammaOffset).setText(std::to_string(ctx_.panelGammaOffset));
-  }
   if (NextColorSpace()) {
     ctx_.operationCode = kMeasureGamma;
     ctx_.operationStep = 0;
@@ -82,6 +67,34 @@ void MeasurementRun::GammaPassStep() {
   handOver(kMeasureGamma);
   // A run that ends here keeps the cycle going, so that the lamps go on watching the devices.
   if (!running()) requestTick(kNextReading);
+}
+
+void MeasurementRun::StoreGammaReading(int space, int s, const ColorReading& reading) {
+  CMeasure& page = ctx_.page;
+  if (page.currentColorSpace != space) {
+    page.currentColorSpace = space;
+    page.ShowColorSpace();
+  }
+  gammaReadings_[static_cast<std::size_t>(s)] = reading;
+  storePoint(s, kLevelStep * (s - 1), reading.lv);
+  page.controls().get<ComboBox>(kGraphMode).setSelection(static_cast<int>(GraphMode::GammaLv));
+  const auto count = static_cast<std::size_t>(s);
+  page.graph().FeedGammaPoints(space, std::span(firstPoints_[space]).subspan(1, count),
+                               std::span(secondPoints_[space]).subspan(1, count));
+}
+
+void MeasurementRun::ShowGammaResult(int space, const ColorReading& last) {
+  CMeasure& page = ctx_.page;
+  page.ShowResultRow(0, last);
+  if (!(page.MeasureTargets & kGammaTarget) || space != static_cast<int>(ColorSpaceId::Native))
+    return;
+  if (page.graph().FitGamma()) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%4.5lf", page.graph().gammaFit()->gamma);
+    page.controls().get<Edit>(kMeasuredGamma).setText(text);
+  }
+  if (ctx_.panelGammaOffset > kHighestPanelGammaOffset) ctx_.panelGammaOffset = kNoPanelGammaOffset;
+  page.controls().get<Edit>(kGammaOffset).setText(std::to_string(ctx_.panelGammaOffset));
 }
 
 }  // namespace tintra

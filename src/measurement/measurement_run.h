@@ -74,6 +74,14 @@ class MeasurementRun {
   bool NextColorSpace();
   void ReturnToFirstColorSpace();
 
+  // Reading `s` (1…16) of a grey ramp of `space`, of level 17 × (s − 1): stored as the gamma pass
+  // stores its own and shown on the graph. The re-measurement after a calibration stores its
+  // ramp here too, so that the page and a report hold it.
+  void StoreGammaReading(int space, int s, const ColorReading& reading);
+  // The ramp of `space` complete: its result row, and for Native the fitted gamma and the panel
+  // gamma offset.
+  void ShowGammaResult(int space, const ColorReading& last);
+
   // Called at every completion tick while a pass runs, before its step: a device that has
   // fallen silent ends the run with a "SYS:" line, so that nothing waits for it for ever. True
   // when the run was ended.

@@ -67,10 +67,10 @@ TEST_F(CalibrationStartStop, StartsTheWhitePointRunAndStopsItMidway) {
   pressCalibrate();
   EXPECT_EQ(window->OperationCode, kCalibrateColorTemperature);
   EXPECT_EQ(commands(), (std::vector<std::pair<int, int>>{{kCalibrationExecutionCode, 1}}));
-  // Five white rows ticked at start-up, three colour spaces for the white points.
-  EXPECT_EQ(window->ProgressTotal, 5 * (3 + 2));
+  // Five white rows ticked at start-up, in Native and three colour spaces.
+  EXPECT_EQ(window->ProgressTotal, 5 * (3 + 1));
   const auto& bar = calib().controls().get<ProgressBar>(calib::kProgress);
-  EXPECT_EQ(bar.upper(), 25);
+  EXPECT_EQ(bar.upper(), 20);
   EXPECT_EQ(calib().controls().get<Edit>(calib::kProgressText).text(), "0%");
   EXPECT_EQ(calibButton(calib::kCalibrate).caption(), "Stop");
   EXPECT_FALSE(calibButton(calib::kGamma).isEnabled());
@@ -107,7 +107,8 @@ TEST_F(CalibrationStartStop, TotalsAndFirstProcedureFollowThePage) {
   calibButton(calib::kColorSpace).click();
   calibButton(1082).click();  // BT-709 off: D-Cinema and BT-2020 remain
   pressCalibrate();
-  EXPECT_EQ(window->ProgressTotal, 9977);
+  // Three rows in Native and three colour spaces, 34 steps per ramp in each, two tables.
+  EXPECT_EQ(window->ProgressTotal, 3 * 4 + 4 * 34 + 2 * 4913);
   EXPECT_EQ(window->GammaStepCount, 32);
   EXPECT_EQ(window->OperationCode, kCalibrateColorTemperature);
 }

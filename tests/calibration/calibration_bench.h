@@ -36,7 +36,18 @@ class RecordingHost final : public CalibrationHost {
   void ShowFailureNotice() override { ++failureNotices; }
   void ShowColorSpaceTarget(int colorSpace) override { shownTargets.push_back(colorSpace); }
   void StartMeasurementAfterCalibration(bool) override { ++measurementsStarted; }
+  // The re-measured ramp, fed to the graph as the Measure page feeds it.
+  void StoreGammaReading(int step, const ColorReading& reading) override {
+    gammaLevels.push_back(17.0 * (step - 1));
+    gammaLuminances.push_back(reading.lv);
+    if (graph) graph->FeedGammaPoints(0, gammaLevels, gammaLuminances);
+  }
+  void ShowGammaResult(const ColorReading&) override { ++gammaResultsShown; }
 
+  CGraph* graph = nullptr;
+  std::vector<double> gammaLevels;
+  std::vector<double> gammaLuminances;
+  int gammaResultsShown = 0;
   bool controlsEnabled = false;
   int savePrompts = 0;
   int failureNotices = 0;
@@ -56,16 +67,31 @@ class CalibrationBench : public ::testing::Test {
     page.OnInitDialog();
     SetUpWhiteList(page.controls().get<ListView>(calib::kWhiteList), targets);
     loop.setTimerHandler([this](int id) { onTimer(id); });
+    host.graph = &graph;
   }
 
   CalibrationContext context() {
-    return {OperationCode,  OperationStep, ProgressCount,
-            ProgressTotal,  probePosition, autoSaveCountdown,
-            GammaStepCount, MeasuredGamma, PanelGamma,
-            reading,        loop,          MonitorLink{link, loop, log},
-            sound,          host,          page,
-            setup,          graph,         targets,
-            whiteGains,     data};
+    return {OperationCode,
+            OperationStep,
+            ProgressCount,
+            ProgressTotal,
+            probePosition,
+            autoSaveCountdown,
+            GammaStepCount,
+            MeasuredGamma,
+            PanelGamma,
+            reading,
+            run,
+            loop,
+            MonitorLink{link, loop, log},
+            sound,
+            host,
+            page,
+            setup,
+            graph,
+            targets,
+            whiteGains,
+            data};
   }
 
   // Starts a procedure as the calibration start does: its code, step 0, a request in 1500 ms.
@@ -121,6 +147,7 @@ class CalibrationBench : public ::testing::Test {
   double MeasuredGamma = 0.0;
   double PanelGamma = 0.0;
   ColorReading reading;
+  CalibrationRun run;  // none planned: each procedure ends the run itself
   ColorTemperatureCalibration white;
   GammaCalibration gamma;
   GammaRemeasurement regamma;

@@ -78,11 +78,11 @@ TEST_F(ColorTemperatureRun, EveryTickedRowConvergesInEachSelectedColourSpace) {
       "CAL: Set color temperature(3200)", "CAL: Set color temperature(3200)"};
   ASSERT_GT(sent.size(), opening.size());
   EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 5), opening);
-  const std::vector<std::string> closing = {"SYS:Set color temperature(6500)",
+  const std::vector<std::string> closing = {"CAL: Set color temperature(6500)",
                                             "SYS:Calibration execution(0)", "SYS:Play monitor"};
   EXPECT_EQ(std::vector<std::string>(sent.end() - 3, sent.end()), closing);
   // Each row's gains were read back as it was accepted: the save is followed by the close.
-  EXPECT_EQ(*(sent.end() - 4), "SYS:Save eeprom");
+  EXPECT_EQ(*(sent.end() - 4), "CAL: Save eeprom");
 }
 
 TEST_F(ColorTemperatureRun, WhitesBeyondThePanelSaturateBounceOrBackOff) {

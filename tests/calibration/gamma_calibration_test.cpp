@@ -171,7 +171,10 @@ TEST_F(GammaRun, RemeasurementWritesTheOffsetThatPullsTowardsTheTarget) {
   EXPECT_NEAR(MeasuredGamma, remeasured, 1e-6);
   EXPECT_EQ(bench.panel().calibration().panelGammaOffset, 8 + step);
   EXPECT_EQ(linesStartingWith("CAL: Draw pattern(").size(), 16u);
-  EXPECT_EQ(graph.gammaPointCount(0), 0);  // the re-measured curve is emptied
+  // The ramp stays as the Measure page's gamma measurement.
+  EXPECT_EQ(host.gammaLevels.size(), 16u);
+  EXPECT_EQ(host.gammaLevels.back(), 255.0);
+  EXPECT_EQ(host.gammaResultsShown, 1);
   EXPECT_EQ(host.savePrompts, 1);
 }
 
