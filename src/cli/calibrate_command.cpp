@@ -12,6 +12,7 @@
 
 #include "app/app_ids.h"
 #include "app/procedure_watch.h"
+#include "calibration/calibration_plan.h"
 #include "calibration/color_space_calibration.h"
 #include "calibration/quick_lut/quick_lut_calibration.h"
 #include "cli/bench_session.h"
@@ -22,6 +23,7 @@
 #include "color/color_space.h"
 #include "platform/device_text.h"
 #include "settings/calibration_ids.h"
+#include "settings/setup_ids.h"
 
 namespace tintra::cli {
 namespace {
@@ -31,7 +33,7 @@ using namespace calib;
 constexpr const char* kUsage =
     "Usage: tintra-cli calibrate [--white ROWS] [--spaces LIST] [--gamma-steps N]\n"
     "                            [--target-gamma 2.2|2.35] [--luminance 120|400] [--json]\n"
-    "                            [--accept-unreached] [--ti3 FILE] CONNECTION\n"
+    "                            [--accept-unreached] [--regamma] [--ti3 FILE] CONNECTION\n"
     "       tintra-cli calibrate --lut [--resume | --quick] [--spaces LIST] [--out DIR]\n"
     "                            [--target-gamma 2.2|2.35] [--luminance 120|400] [--json]\n"
     "                            [--ti3 FILE] CONNECTION\n"
@@ -40,9 +42,12 @@ constexpr const char* kUsage =
     "(3200K, 4300K, 5400K, 6500K, 7800K, 9300K, D-Cinema), or none; the page's ticks without\n"
     "it. LIST: the colour spaces calibrated after Native (BT.709, SMPTE-C, EBU, NTSC, D-Cinema,\n"
     "BT.2020); the page's without it. --gamma-steps (16 … 1024) adds the gamma calibration.\n"
-    "Prints the accepted gains per white row and colour space and the fitted gamma, or with\n"
-    "--json one JSON document. Progress goes to stderr. Exit status 0 when the run completes,\n"
-    "1 when it fails, cannot start or a device falls silent, 2 for bad arguments.\n"
+    "Prints the accepted gains per white row and colour space and the panel gamma the gamma\n"
+    "calibration fitted (and the re-measured gamma when \"Regamma after calibration:\" is set),\n"
+    "or with --json one JSON document (a gamma that was not calibrated is null). --regamma\n"
+    "ticks \"Regamma after calibration:\" for the run. Progress goes\n"
+    "to stderr. Exit status 0 when every calibration the run planned has run, 1 when it fails,\n"
+    "cannot start, ends short or a device falls silent, 2 for bad arguments.\n"
     "A white row the search accepted off its target (more than 0.003 from it in u'v', or\n"
     "with its luminance off while the panel had light to spare) is marked \"not reached\"\n"
     "(\"reached\": false in the JSON) and fails the run unless --accept-unreached is given.\n"
@@ -82,6 +87,7 @@ struct Options {
   bool acceptUnreached = false;  // white rows accepted off their target do not fail the run
   std::optional<std::filesystem::path> ti3;
   bool quick = false;
+  bool regamma = false;
   std::optional<std::filesystem::path> out;  // where the tables go; the working folder without
 };
 
@@ -149,6 +155,8 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
       options.ti3 = std::filesystem::path(args[++i]);
     } else if (name == "--quick") {
       options.quick = true;
+    } else if (name == "--regamma") {
+      options.regamma = true;
     } else if (name == "--out") {
       if (auto problem = TakeFileName(args, i, options.out)) return problem;
     } else if (name == "--white" || name == "--spaces" || name == "--gamma-steps" ||
@@ -168,6 +176,8 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
   if (options.resume && !options.lut) return std::string("--resume goes with --lut");
   if (auto problem = CheckJournalFile(options.ti3)) return problem;
   if (options.quick && !options.lut) return std::string("--quick goes with --lut");
+  if (options.regamma && options.lut)
+    return std::string("--regamma follows a white point or gamma calibration, not --lut");
   if (options.quick && options.resume)
     return std::string("--quick measures afresh: it has no --resume");
   std::error_code error;
@@ -248,6 +258,9 @@ class CalibrateRun {
     if (const ReadingJournal* journal = s_.window.journal())
       err_ << "calibrate: " << journal->readings() << " readings journalled in "
            << PrintableText(journal->path().string()) << '\n';
+    if (!fault && !s_.window.calibrationRun().complete() &&
+        !(s_.window.failureNotice() && s_.window.failureNotice()->isShown()))
+      fault = "the run ended before all it planned had run";
     const bool failed =
         fault || (s_.window.failureNotice() && s_.window.failureNotice()->isShown());
     if (failed && !fault && !tableRunFailure().empty()) fault = tableRunFailure();
@@ -283,6 +296,10 @@ class CalibrateRun {
 
   // The page's choices, made as the operator would.
   void choose() {
+    if (options_.regamma) {
+      auto& regamma = s_.window.setupPage().controls().get<Button>(setup::kRegammaAfterCalibration);
+      if (!regamma.isChecked()) regamma.click();
+    }
     if (options_.luminance400) setBox(*options_.luminance400 ? kLuminance400 : kLuminance120, true);
     if (options_.gamma235) setBox(*options_.gamma235 ? kGamma235 : kGamma22, true);
     if (options_.gammaSteps) {
@@ -445,7 +462,18 @@ class CalibrateRun {
          << " (--accept-unreached takes them)\n";
     return true;
   }
-  bool gammaRan() { return page().gammaSelected; }
+  bool stageRan(CalibrationStage stage) const {
+    return s_.window.calibrationRun().completedStage(stage);
+  }
+  // The panel gamma the gamma calibration fitted and wrote, once it has run to its end.
+  std::optional<double> fittedGamma() const {
+    if (!stageRan(CalibrationStage::Gamma)) return std::nullopt;
+    return s_.window.PanelGamma;
+  }
+  std::optional<double> remeasuredGamma() const {
+    if (!stageRan(CalibrationStage::GammaRemeasurement)) return std::nullopt;
+    return s_.window.MeasuredGamma;
+  }
 
   void writeText() {
     int shownSpace = -1;
@@ -461,9 +489,11 @@ class CalibrateRun {
                     a.iterations, a.reached ? "" : "  not reached");
       out_ << line;
     }
-    if (gammaRan()) {
+    for (const auto& [caption, gamma] :
+         {std::pair{"Gamma", fittedGamma()}, std::pair{"Re-measured gamma", remeasuredGamma()}}) {
+      if (!gamma) continue;
       char line[64];
-      std::snprintf(line, sizeof line, "Gamma: %.2f\n", s_.window.MeasuredGamma);
+      std::snprintf(line, sizeof line, "%s: %.2f\n", caption, *gamma);
       out_ << line;
     }
   }
@@ -492,7 +522,8 @@ class CalibrateRun {
       json.endObject();
     }
     json.endArray();
-    json.numberField("gamma", gammaRan() ? std::optional(s_.window.MeasuredGamma) : std::nullopt);
+    json.numberField("gamma", fittedGamma());
+    if (const auto remeasured = remeasuredGamma()) json.numberField("remeasuredGamma", *remeasured);
     json.endObject();
     out_ << '\n';
   }

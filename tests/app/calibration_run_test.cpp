@@ -3,6 +3,12 @@
 // space, then the gamma, then the auto-save prompt; and a run that fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "measurement/measure_ids.h"
+#include "platform/text_file.h"
 #include "settings/calibration_ids.h"
 #include "settings/setup_ids.h"
 #include "simulated_window.h"
@@ -29,6 +35,28 @@ class CalibrationRun : public SimulatedWindow {
   std::size_t find(const std::string& line, std::size_t from = 0) const {
     return logText().find(line, from);
   }
+  // Only `ticked` of the white rows, and the white points in Native and `spaces` (by box).
+  void chooseWhite(std::initializer_list<int> ticked, std::initializer_list<int> spaces) {
+    auto& rows = page().get<ListView>(calib::kWhiteList);
+    for (int row = 0; row < rows.rowCount(); ++row)
+      if (rows.isRowChecked(row) != (std::find(ticked.begin(), ticked.end(), row) != ticked.end()))
+        rows.toggleRow(row);
+    for (std::size_t k = 0; k < calib::kColorTemperatureBoxes.size(); ++k) {
+      auto& box = page().get<Button>(calib::kColorTemperatureBoxes[k]);
+      const bool wanted =
+          std::find(spaces.begin(), spaces.end(), static_cast<int>(k)) != spaces.end();
+      if (box.isChecked() != wanted) box.click();
+    }
+  }
+  void tickRegammaAfterCalibration() {
+    window->setupPage().controls().get<Button>(setup::kRegammaAfterCalibration).click();
+  }
+  // The furthest the progress bar gets during the run.
+  void watchProgress() {
+    auto& bar = page().get<ProgressBar>(calib::kProgress);
+    bar.observe([this, &bar](Change) { furthest = std::max(furthest, bar.position()); });
+  }
+  int furthest = 0;
 };
 
 TEST_F(CalibrationRun, WhitePointThenGammaEndsWithTheAutoSavePrompt) {
@@ -122,6 +150,123 @@ TEST_F(CalibrationRun, AFailureShowsTheNoticeAndUnlocksThePage) {
   EXPECT_TRUE(window->failureNotice()->isShown());
   EXPECT_EQ(sound.events.back(), (RecordingSound::Event{kFailSound, true}));
   EXPECT_EQ(page().get<Button>(calib::kCalibrate).caption(), "Calibrate");
+}
+
+// The last white row (D-Cinema) unticked: the white point still ends in the gamma calibration,
+// which writes the panel gamma it fitted, and the bar reaches the total it was given.
+TEST_F(CalibrationRun, GammaRunsAfterWhitePointsThatEndOnUntickedRows) {
+  chooseWhite({3}, {0});
+  page().get<Button>(calib::kGamma).click();
+  watchProgress();
+  clickCalibrate();
+  const std::int32_t total = window->ProgressTotal;
+  EXPECT_EQ(total, 2 + 2 * 34);  // 6500K in Native and BT.709; a 32-level ramp in each
+  ASSERT_TRUE(runToEnd(4 * 3600 * 1000));
+  EXPECT_NE(find("SYS:Start Gamma Calibration"), std::string::npos) << logText();
+  const std::size_t written = find("CAL: Write default panel gamma(");
+  ASSERT_NE(written, std::string::npos);
+  EXPECT_EQ(find("panel gamma(0,"), std::string::npos);
+  EXPECT_GT(window->PanelGamma, 1.5);
+  EXPECT_EQ(bench.panel().calibration().panelGammaTimes100,
+            static_cast<int>(window->PanelGamma * 100));
+  EXPECT_EQ(furthest, total);
+  EXPECT_TRUE(window->calibrationRun().complete());
+  ASSERT_NE(window->savePrompt(), nullptr);
+  EXPECT_TRUE(window->savePrompt()->isShown());
+}
+
+// "Regamma after calibration" after white points alone: no gamma calibration has fitted the
+// panel gamma, so none is written; the re-measured ramp becomes the Measure page's gamma
+// measurement and goes into a report saved afterwards.
+TEST_F(CalibrationRun, RemeasurementWritesNoGammaItHasNotMeasuredAndKeepsItsReadings) {
+  chooseWhite({3}, {});
+  tickRegammaAfterCalibration();
+  watchProgress();
+  clickCalibrate();
+  EXPECT_EQ(window->ProgressTotal, 1 + 16);
+  ASSERT_TRUE(runToEnd(3600 * 1000));
+  EXPECT_NE(find("SYS:Remeasured Gamma = "), std::string::npos) << logText();
+  EXPECT_NE(find("SYS:No gamma calibration has measured the panel gamma since the program "
+                 "started: the panel gamma and its offset are left as the monitor holds them."),
+            std::string::npos);
+  EXPECT_EQ(find("Write default panel gamma("), std::string::npos);
+  EXPECT_EQ(bench.panel().calibration().panelGammaTimes100, 220);
+  EXPECT_EQ(furthest, 17);
+  EXPECT_TRUE(window->calibrationRun().complete());
+
+  CMeasure& measure = window->measurePage();
+  EXPECT_EQ(measure.graph().gammaPointCount(0), 16);
+  EXPECT_EQ(measure.resultTexts[0][0].rfind("г= ", 0), 0u) << measure.resultTexts[0][0];
+  const auto path = dir / "after-regamma.txt";
+  prompts.fileAnswers = {path.string()};
+  measure.controls().get<Button>(measure::kSaveReport).click();
+  loop.runFor(0);
+  const std::string text = ReadRegularFile(path, 1 << 20).bytes;
+  EXPECT_NE(text.find("\r\nColorSpace : Native\r\nGamma\t" + measure.resultTexts[0][0]),
+            std::string::npos)
+      << text;
+}
+
+// After a gamma calibration the re-measurement writes the offset with the panel gamma that
+// calibration fitted.
+TEST_F(CalibrationRun, RemeasurementAfterGammaWritesItsOffsetWithTheFittedPanelGamma) {
+  chooseWhite({3}, {});
+  page().get<Button>(calib::kGamma).click();
+  page().get<ComboBox>(calib::kGammaStep).select(0);  // 16 levels
+  tickRegammaAfterCalibration();
+  watchProgress();
+  clickCalibrate();
+  ASSERT_TRUE(runToEnd(4 * 3600 * 1000));
+  const std::size_t remeasured = find("SYS:Remeasured Gamma = ");
+  ASSERT_NE(remeasured, std::string::npos) << logText();
+  EXPECT_NE(find("CAL: Write default panel gamma(", remeasured), std::string::npos);
+  const auto& held = bench.panel().calibration();
+  EXPECT_EQ(held.panelGammaTimes100, static_cast<int>(window->PanelGamma * 100));
+  EXPECT_EQ(held.panelGammaOffset, window->calibrationPage().calibrationData.PanelGammaOffset);
+  EXPECT_EQ(furthest, window->ProgressTotal);
+  EXPECT_TRUE(window->calibrationRun().complete());
+}
+
+// "Color Temperature" and "Color Space" with trailing rows unticked: the white points of every
+// selected colour space, then the tables, and the bar ends at its total.
+TEST_F(CalibrationRun, TablesFollowWhitePointsThatEndOnUntickedRows) {
+  chooseWhite({3}, {0});
+  window->lutFolder = dir;
+  page().get<Button>(calib::kColorSpace).click();
+  page().get<Button>(calib::kQuickLut).click();
+  for (std::size_t k = 0; k < calib::kColorSpaceBoxes.size(); ++k) {
+    auto& box = page().get<Button>(calib::kColorSpaceBoxes[k]);
+    if (box.isChecked() != (k == 0)) box.click();
+  }
+  std::vector<int> whiteSpaces;
+  window->colorTemperatureCalibration().onAccepted = [&](const AcceptedWhite& a) {
+    whiteSpaces.push_back(a.colorSpace);
+  };
+  watchProgress();
+  clickCalibrate();
+  ASSERT_TRUE(runToEnd(4 * 3600 * 1000));
+  EXPECT_EQ(whiteSpaces, (std::vector<int>{0, 1}));
+  EXPECT_EQ(find("Remeasured Gamma"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir / "BT709.cube")) << logText();
+  EXPECT_EQ(furthest, window->ProgressTotal);
+  EXPECT_TRUE(window->calibrationRun().complete());
+}
+
+// The same with the node search: it starts where the white points end.
+TEST_F(CalibrationRun, TheNodeSearchFollowsTheWhitePoints) {
+  chooseWhite({3}, {});
+  window->lutFolder = dir;
+  page().get<Button>(calib::kColorSpace).click();
+  clickCalibrate();
+  EXPECT_EQ(window->ProgressTotal, 1 + window->calibrationPage().colorSpaceCount * 4913);
+  ASSERT_TRUE(
+      loop.runUntil([this] { return window->OperationCode == kCalibrateColorSpace; }, 3600 * 1000));
+  EXPECT_NE(find("SYS:Find the color temperature!!"), std::string::npos);
+  EXPECT_NE(find("SYS:Start Colorspace Calibration"), std::string::npos);
+  page().get<Button>(calib::kCalibrate).click();  // "Stop"
+  loop.runFor(0);
+  EXPECT_EQ(window->OperationCode, kIdle);
+  EXPECT_FALSE(window->calibrationRun().complete());
 }
 
 }  // namespace

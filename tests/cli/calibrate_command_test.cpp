@@ -69,6 +69,25 @@ TEST(CalibrateCommand, GammaAloneRunsWithoutWhiteRows) {
   EXPECT_EQ(run.err.find("calibrate: white "), std::string::npos);
 }
 
+// The last white row unticked: the gamma calibration still runs and reports the panel gamma it
+// fitted; the monitor it leaves re-measures at the target gamma.
+TEST(CalibrateCommand, GammaRunsWhateverRowsAreTickedAndTheMonitorShowsTheTarget) {
+  for (const bool regamma : {false, true}) {
+    std::vector<std::string> args = {"--simulate", "--panel",       "warm", "--white",
+                                     "6500K",      "--gamma-steps", "32",   "--json"};
+    if (regamma) args.push_back("--regamma");
+    const Outcome run = calibrate(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+    EXPECT_TRUE(json["completed"].toBool());
+    EXPECT_EQ(json["white"].toArray().size(), 4);  // Native and the page's three colour spaces
+    EXPECT_GT(json["gamma"].toDouble(), 2.0);
+    EXPECT_LT(json["gamma"].toDouble(), 2.5);
+    EXPECT_EQ(json.contains("remeasuredGamma"), regamma);
+    if (regamma) EXPECT_NEAR(json["remeasuredGamma"].toDouble(), 2.2, 0.05);
+  }
+}
+
 TEST(CalibrateCommand, TextNamesEachSpaceAndRow) {
   const Outcome run = calibrate({"--simulate", "--white", "9300k", "--spaces", "EBU", "--luminance",
                                  "120", "--panel", "warm"});
@@ -308,6 +327,7 @@ TEST(CalibrateCommand, BadArgumentsEndWithStatusTwo) {
       {"--simulate", "--quick"},
       {"--simulate", "--lut", "--quick", "--resume"},
       {"--simulate", "--lut", "--accept-unreached"},
+      {"--simulate", "--lut", "--regamma"},
   };
   for (const auto& args : cases) {
     const Outcome run = calibrate(args);
