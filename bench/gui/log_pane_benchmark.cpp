@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/log_pane.h"
+#include "run/log_pane.h"
 #include "gui/views/text_pane_view.h"
 #include "platform/controls.h"
 #include "platform/log_sink.h"

@@ -1,6 +1,8 @@
 // Control ids, timers, operation codes and commands of the main window.
 #pragma once
 
+#include "run/operation_codes.h"
+
 namespace tintra {
 
 namespace main_window {
@@ -41,40 +43,6 @@ inline constexpr const char* kNoIdentificationText =
     "The monitor gave no usable reply to its identification; check its cable, power and port.";
 inline constexpr const char* kStopRunAndQuitQuestion =
     "A procedure is still running. Stop it and quit?";
-
-enum Timer : int {
-  kMeterSetupTimer = 1,
-  kRequestTimer = 2,
-  kCompletionTimer = 3,
-  kIdentifyTimer = 5,
-  kAutoSaveTimer = 6,
-  kDataCopyTimer = 7,
-};
-
-// Seconds the auto-save prompt counts down before it saves.
-inline constexpr int kAutoSaveSeconds = 15;
-
-// Which procedure runs; also the log category of what it does.
-enum OperationCode : int {
-  kIdle = 0,
-  kMeasureGamma = 1,
-  kMeasureColor = 2,
-  kMeasureColorTemperature = 3,
-  kVerify = 4,  // the verification run: ΔE2000 of a patch set against the colour-space targets
-  kCalibrateColorTemperature = 10,
-  kStartGammaCalibration = 11,
-  kCalibrateGamma = 12,
-  kCalibrateUniformity = 13,
-  kCalibrateColorSpace = 14,
-  kCalibrateQuickLut = 16,
-  kReadRgbGains = 15,
-  kRemeasureGamma = 17,
-  kChangeInputSource = 20,
-  kCalibrateAdcRgb = 21,
-  kCalibrateAdcYpbpr = 22,
-  kAging = 50,
-  kSingleMeasurement = 224,
-};
 
 // Command groups posted to the main window.
 enum CommandGroup : int {

@@ -76,7 +76,7 @@ void CTintraDlg::completionTick() {
     UpdateLamps(monitorBytes, collected.meterOk, false);
     const DeviceSigns signs{meters_->state.meterPresent, lamps_.monitorLit(), lamps_.meterLit(),
                             collected.status == Collected::Taken};
-    if (measurement_->EndRunIfDeviceSilent(signs) || verification_->EndIfDeviceSilent(signs) ||
+    if (runner_.endIfDeviceSilent(signs) || measurement_->EndRunIfDeviceSilent(signs) ||
         uniformity_->EndRunIfDeviceSilent(signs) || endProcedureIfDeviceSilent(signs))
       return;
     if (collected.status == Collected::NotWanted) {
@@ -107,11 +107,27 @@ void CTintraDlg::dispatch() {
     if (OperationCode == kSingleMeasurement) endSingleMeasurement();
     return;
   }
-  steps_.run(OperationCode);
+  runner_.dispatch();
+}
+
+RunEnvironment CTintraDlg::runEnvironment() {
+  return {
+      env_.loop,
+      log_,
+      env_.sound,
+      env_.prompts,
+      monitorSerial_,
+      &shownPatch_,
+      meters_->state.reading,
+      runner_,
+      [this] { return lamps_.monitorLit(); },
+      [this] { return lamps_.meterLit(); },
+      [this](bool enable, ControlLock mode) { SetControlsEnabled(enable, static_cast<int>(mode)); },
+  };
 }
 
 void CTintraDlg::RegisterStep(int operationCode, std::function<void()> step) {
-  steps_.add(operationCode, std::move(step));
+  runner_.addStep(operationCode, std::move(step));
 }
 
 void CTintraDlg::registerOwnSteps() {

@@ -15,7 +15,8 @@ namespace tintra {
 using namespace main_window;
 
 CTintraDlg::CTintraDlg(AppEnvironment environment, VersionWords version)
-    : lutFolder(environment.startDirectory),
+    : runner_(environment.loop, [this] { UpdateMeasureProgress(); }),
+      lutFolder(environment.startDirectory),
       env_(std::move(environment)),
       version_(version),
       log_(controls_.add<Edit>(kLog)),

@@ -13,9 +13,7 @@
 
 #include "app/app_ids.h"
 #include "app/connection_lamps.h"
-#include "app/log_pane.h"
 #include "app/modeless_dialogs.h"
-#include "app/step_dispatch.h"
 #include "calibration/adc_calibration.h"
 #include "calibration/calibration_context.h"
 #include "calibration/color_space_calibration.h"
@@ -44,6 +42,9 @@
 #include "platform/prompts.h"
 #include "platform/serial_link.h"
 #include "platform/sound.h"
+#include "run/log_pane.h"
+#include "run/procedure_runner.h"
+#include "run/run_environment.h"
 #include "settings/calibration_page.h"
 #include "settings/setup_page.h"
 
@@ -77,6 +78,9 @@ struct VersionWords {
 };
 
 class CTintraDlg : private CalibrationHost {
+  // First, so that the run state it owns is there before anything refers to it.
+  ProcedureRunner runner_;
+
  public:
   CTintraDlg(AppEnvironment environment, VersionWords version);
   ~CTintraDlg() override;
@@ -105,7 +109,8 @@ class CTintraDlg : private CalibrationHost {
   void StartSingleMeasurement();
   void ToggleContinuous();
   void SetControlsEnabled(bool enable, int mode) override;
-  // A procedure's step, run at each completion tick while OperationCode names it.
+  // A procedure's step, run at each completion tick while OperationCode names it, for the
+  // procedures not yet behind the Procedure interface.
   void RegisterStep(int operationCode, std::function<void()> step);
   // The Calibration page's "Calibrate"/"Stop": true when a run was started.
   bool StartOrStopCalibration();
@@ -177,13 +182,16 @@ class CTintraDlg : private CalibrationHost {
   // The page the tab control shows (0 Measure, 1 Calibration, 2 Setup), -1 before start-up.
   int shownPage() const { return shownPage_; }
 
-  int OperationCode = kIdle;
-  std::uint32_t OperationStep = 0;
-  std::int32_t ProgressCount = 0;
-  std::int32_t ProgressTotal = 0;  // steps planned for the whole calibration run
-  int GammaStepCount = 0;          // grey levels of the gamma calibration's ramp
-  double MeasuredGamma = 0.0;      // of the latest gamma table, or of the re-measurement
-  double PanelGamma = 0.0;         // fitted and written by the latest gamma calibration, or 0
+  ProcedureRunner& runner() { return runner_; }
+  const ProcedureRunner& runner() const { return runner_; }
+  // The runner's state under the names the procedures still reach it by.
+  int& OperationCode = runner_.state().OperationCode;
+  std::uint32_t& OperationStep = runner_.state().OperationStep;
+  std::int32_t& ProgressCount = runner_.state().ProgressCount;
+  std::int32_t& ProgressTotal = runner_.state().ProgressTotal;  // steps planned for the whole run
+  int GammaStepCount = 0;      // grey levels of the gamma calibration's ramp
+  double MeasuredGamma = 0.0;  // of the latest gamma table, or of the re-measurement
+  double PanelGamma = 0.0;     // fitted and written by the latest gamma calibration, or 0
   int probePosition = 0;
   int autoSaveCountdown = kAutoSaveSeconds;
   std::string MonitorId;
@@ -216,6 +224,8 @@ class CTintraDlg : private CalibrationHost {
 
  private:
   MonitorLink monitor() { return {monitorSerial_, env_.loop, log_, &shownPatch_}; }
+  // What the procedures behind the Procedure interface work with; after the pages are made.
+  RunEnvironment runEnvironment();
   MeterSettings meterSettings() const;
   CycleMode cycleMode() const;
   bool continuously() const;
@@ -320,7 +330,6 @@ class CTintraDlg : private CalibrationHost {
   bool lutSetUp_ = false;  // a colour-space run has the monitor in its LUT set-up
   CalibrationRun calibrationRun_;
   DataCopy dataCopy_;
-  StepDispatch steps_{[this] { UpdateMeasureProgress(); }};
   // The monitor identification's next step; empty when it does not run. Its own counter, so
   // that nothing the cycle does to OperationStep can restart it.
   std::optional<int> identifyStep_;

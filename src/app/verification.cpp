@@ -9,20 +9,9 @@ namespace tintra {
 
 void CTintraDlg::createVerification() {
   verification_ = std::make_unique<VerificationRun>(VerificationContext{
-      env_.loop,
-      log_,
-      env_.sound,
-      monitorSerial_,
+      runEnvironment(),
       *measure_,
-      OperationCode,
-      OperationStep,
-      ProgressCount,
-      meters_->state.reading,
-      [this] { return lamps_.monitorLit(); },
-      [this] { return lamps_.meterLit(); },
-      [this](bool enable, int mode) { SetControlsEnabled(enable, mode); },
       [this] { return calib_->targetGamma; },
-      &shownPatch_,
   });
   // "Verify" stays usable during the run, to stop it; "Measure" has nothing to stop then.
   verification_->onRunningChanged = [this](bool running) {
@@ -33,7 +22,7 @@ void CTintraDlg::createVerification() {
     measure.setCaption("Measure");
     measure.setEnabled(!running);
   };
-  RegisterStep(kVerify, [this] { verification_->Step(); });
+  runner_.add(*verification_);
   AddReportBlock(std::make_unique<VerificationReportBlock>(*verification_));
 }
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/app_ids.h"
+#include "run/operation_codes.h"
 #include "calibration/run_progress.h"
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_reply.h"

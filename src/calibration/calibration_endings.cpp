@@ -1,6 +1,6 @@
 #include "calibration/calibration_endings.h"
 
-#include "app/app_ids.h"
+#include "run/operation_codes.h"
 #include "settings/calibration_page.h"
 #include "settings/setup_page.h"
 

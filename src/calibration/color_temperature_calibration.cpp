@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_ids.h"
+#include "run/operation_codes.h"
 #include "calibration/calibration_endings.h"
 #include "calibration/white_row_reach.h"
 #include "color/color_space.h"

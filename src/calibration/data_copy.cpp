@@ -1,6 +1,6 @@
 #include "calibration/data_copy.h"
 
-#include "app/app_ids.h"
+#include "run/operation_codes.h"
 #include "calibration/run_progress.h"
 #include "color/color_space.h"
 #include "monitor/monitor_commands.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_ids.h"
-#include "app/log_pane.h"
+#include "run/operation_codes.h"
+#include "run/log_pane.h"
 #include "calibration/calibration_endings.h"
 #include "calibration/color_temperature_calibration.h"
 #include "calibration/gamma_table.h"

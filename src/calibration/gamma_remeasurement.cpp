@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_ids.h"
-#include "app/log_pane.h"
+#include "run/operation_codes.h"
+#include "run/log_pane.h"
 #include "calibration/calibration_endings.h"
 #include "calibration/gamma_calibration.h"
 #include "graphs/cgraph.h"

@@ -258,6 +258,12 @@ std::string LastSystemLine(const CTintraDlg& window) {
   return log.substr(found, log.find('\n', found) - found);
 }
 
+std::string OutcomeReason(const CTintraDlg& window) {
+  const auto& outcome = window.runner().lastOutcome();
+  if (!outcome || outcome->reason.empty()) return "see the log";
+  return outcome->reason;
+}
+
 int RunConnected(ConnectionOptions options, std::string_view command, std::ostream& out,
                  std::ostream& err, const std::function<void(CTintraDlg&)>& prepare,
                  const std::function<int(Session&)>& body, Prompts* operatorPrompts) {

@@ -78,6 +78,8 @@ bool SaveReportAs(Session& session, const std::filesystem::path& file, std::stri
 
 // The newest "SYS:" line of the window's log: why a run did not start or why it ended.
 std::string LastSystemLine(const CTintraDlg& window);
+// Why the last run the runner saw did not start or ended as it did.
+std::string OutcomeReason(const CTintraDlg& window);
 
 // The simulated port the meter `model` is reached on; empty for the meters reached through their
 // libraries.

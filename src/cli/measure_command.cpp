@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/app_ids.h"
-#include "app/log_pane.h"
+#include "run/log_pane.h"
 #include "cli/bench_session.h"
 #include "cli/number_arguments.h"
 

@@ -128,8 +128,9 @@ class Verify {
                     std::string(result.patch.name).c_str(), result.deltaE);
       progress_.show(line);
     };
+    s_.window.runner().clearOutcome();
     if (!run.Start(options_.request)) {
-      err_ << "tintra-cli verify: the run did not start: " << LastSystemLine(s_.window) << '\n';
+      err_ << "tintra-cli verify: the run did not start: " << OutcomeReason(s_.window) << '\n';
       return 1;
     }
     if (!s_.loop.runUntil([&] { return !run.running(); }, kRunLimit)) {
@@ -137,14 +138,15 @@ class Verify {
       s_.loop.runFor(0);
     }
     progress_.end();
-    const bool completed = run.lastEnd() == RunEnd::Completed;
+    const auto& outcome = s_.window.runner().lastOutcome();
+    const bool completed = outcome && outcome->completed();
     if (options_.json) {
       writeJson(completed);
     } else if (completed) {
       writeText(*run.outcome());
     }
     if (!completed) {
-      err_ << "tintra-cli verify: " << LastSystemLine(s_.window) << '\n';
+      err_ << "tintra-cli verify: " << OutcomeReason(s_.window) << '\n';
       return 1;
     }
     if (options_.report && !SaveReportAs(s_, *options_.report, "verify", err_)) return 1;

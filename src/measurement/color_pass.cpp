@@ -1,7 +1,7 @@
 // The colour pass: black, white, the primaries and the secondaries on each run colour space.
 #include <array>
 
-#include "app/app_ids.h"
+#include "run/operation_codes.h"
 #include "measurement/measurement_run.h"
 #include "monitor/monitor_commands.h"
 

@@ -2,7 +2,7 @@
 // space.
 #include <array>
 
-#include "app/app_ids.h"
+#include "run/operation_codes.h"
 #include "measurement/measurement_run.h"
 #include "monitor/monitor_commands.h"
 

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "app/app_ids.h"
-#include "app/log_pane.h"
+#include "run/operation_codes.h"
+#include "run/log_pane.h"
 #include "color/color_space.h"
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_link.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graphs/probe_indicator.h"
-#include "measurement/device_watch.h"
+#include "run/device_watch.h"
 #include "measurement/measure_page.h"
 #include "meters/color_reading.h"
 #include "monitor/monitor_link.h"

@@ -1,7 +1,7 @@
 // The Measure page's "Position": the probe marker moves on through its nine places.
 #include <string>
 
-#include "app/log_pane.h"
+#include "run/log_pane.h"
 #include "measurement/measurement_run.h"
 #include "monitor/monitor_commands.h"
 

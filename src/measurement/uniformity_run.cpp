@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_ids.h"
-#include "app/log_pane.h"
+#include "run/operation_codes.h"
+#include "run/log_pane.h"
 #include "measurement/measure_ids.h"
 #include "measurement/uniformity_texts.h"
 #include "monitor/monitor_commands.h"

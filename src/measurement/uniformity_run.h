@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "graphs/probe_indicator.h"
-#include "measurement/device_watch.h"
+#include "run/device_watch.h"
 #include "measurement/measure_page.h"
 #include "measurement/uniformity_result.h"
 #include "meters/color_reading.h"

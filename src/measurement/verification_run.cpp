@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_ids.h"
-#include "app/log_pane.h"
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_link.h"
+#include "run/log_pane.h"
+#include "run/operation_codes.h"
 
 namespace tintra {
 namespace {
@@ -26,7 +26,6 @@ constexpr Millis kRequestAfterEnd = 100;
 constexpr std::uint32_t kMarkerHidden = 10;
 constexpr std::uint32_t kStandardWhiteCode = 6500;
 constexpr std::uint32_t kDCinemaWhiteCode = 11000;
-constexpr int kMeasurementLock = 1;
 constexpr int kFullCode = 255;
 
 // A LUT output (0…1 of full drive) as the code drawn.
@@ -37,28 +36,33 @@ int drawnCode(double value) {
 }  // namespace
 
 bool VerificationRun::running() const {
-  return ctx_.operationCode == kVerify;
+  return ctx_.env.run().OperationCode == kVerify;
 }
 
 void VerificationRun::send(MonitorCommand command, std::uint32_t value, Millis sleepMs) {
-  MonitorLink link{ctx_.monitorSerial, ctx_.loop, ctx_.log, ctx_.shownPatch};
-  SendMonitorCommand(link, ctx_.operationCode, command, value, sleepMs);
+  MonitorLink link = ctx_.env.monitor();
+  SendMonitorCommand(link, ctx_.env.run().OperationCode, command, value, sleepMs);
 }
 
 bool VerificationRun::Start(VerificationRequest request) {
-  if (ctx_.operationCode != kIdle) return false;
-  if (!RequireConnection(ctx_.monitorConnected(), ctx_.meterConnected(), ctx_.log, ctx_.sound))
+  if (ctx_.env.run().OperationCode != kIdle) return false;
+  const bool monitorOk = ctx_.env.monitorConnected();
+  const bool meterOk = ctx_.env.meterConnected();
+  if (!RequireConnection(monitorOk, meterOk, ctx_.env.log, ctx_.env.sound)) {
+    ctx_.env.runner.finish(
+        RunOutcome::Failed(kName, FailureKind::NotStarted, *MissingConnection(monitorOk, meterOk)));
     return false;
-  for (int id : {kMeterSetupTimer, kRequestTimer, kCompletionTimer}) ctx_.loop.killTimer(id);
+  }
+  for (int id : {kMeterSetupTimer, kRequestTimer, kCompletionTimer}) ctx_.env.loop.killTimer(id);
   request_ = std::move(request);
   reference_.emplace(request_.standard, request_.targetLuminance);
   patches_ = VerificationPatches(request_.standard);
   results_.clear();
   lastEnd_.reset();
-  ctx_.operationCode = kVerify;
-  ctx_.operationStep = 0;
-  ctx_.progressCount = 0;
-  ctx_.setControlsEnabled(false, kMeasurementLock);
+  ctx_.env.run().OperationCode = kVerify;
+  ctx_.env.run().OperationStep = 0;
+  ctx_.env.run().ProgressCount = 0;
+  ctx_.env.lockControls(false, ControlLock::Measuring);
   if (onRunningChanged) onRunningChanged(true);
 
   CMeasure& page = ctx_.page;
@@ -73,18 +77,17 @@ bool VerificationRun::Start(VerificationRequest request) {
   page.ShowColorSpace();
   page.controls().get<ListView>(kResults).clearRows();
   const std::string space(ColorSpaceName(ColorSpaceOf(request_.standard)));
-  ctx_.log.LogLine(kVerify, "Verification of " + space +
-                                (request_.lut ? " through the LUT " + request_.lutName
-                                              : std::string(" on the monitor")));
-  watch_.start(ctx_.loop.now());
-  ctx_.loop.setTimer(kRequestTimer, kFirstRequest);
+  ctx_.env.log.LogLine(kVerify, "Verification of " + space +
+                                    (request_.lut ? " through the LUT " + request_.lutName
+                                                  : std::string(" on the monitor")));
+  ctx_.env.loop.setTimer(kRequestTimer, kFirstRequest);
   return true;
 }
 
 // The monitor shows the patches in the target colour space with its white and gamma, or, in LUT
 // mode, in the native colour space without colour processing, as the LUT's search measured it.
 void VerificationRun::setUpMonitor() {
-  for (int id : {kMeterSetupTimer, kRequestTimer, kCompletionTimer}) ctx_.loop.killTimer(id);
+  for (int id : {kMeterSetupTimer, kRequestTimer, kCompletionTimer}) ctx_.env.loop.killTimer(id);
   if (request_.lut) {
     send(MonitorCommand::SetCscGamma, 1, kProcessingSettle);
     send(MonitorCommand::SetMonitorColorSpace, 0, kColorSpaceSettle);
@@ -119,12 +122,12 @@ void VerificationRun::drawPatch(std::size_t index) {
 // Step 0 sets the monitor up and draws the first patch; step s reads patch s − 1 and draws the
 // next one, until the last has been read.
 void VerificationRun::Step() {
-  const auto s = static_cast<std::size_t>(ctx_.operationStep);
+  const auto s = static_cast<std::size_t>(ctx_.env.run().OperationStep);
   if (s == 0) {
     setUpMonitor();
   } else {
-    LogReading(ctx_.log, kVerify, ctx_.reading);
-    PatchResult result = reference_->evaluate(patches_[s - 1], drawn_, ctx_.reading);
+    LogReading(ctx_.env.log, kVerify, ctx_.env.reading);
+    PatchResult result = reference_->evaluate(patches_[s - 1], drawn_, ctx_.env.reading);
     auto& list = ctx_.page.controls().get<ListView>(kResults);
     const int row = list.addRow(std::string(result.patch.name));
     list.setItemText(row, 1, PatchResultText(result));
@@ -137,8 +140,8 @@ void VerificationRun::Step() {
     }
   }
   drawPatch(s);
-  ctx_.operationStep = static_cast<std::uint32_t>(s + 1);
-  ctx_.loop.setTimer(kRequestTimer, kNextReading);
+  ctx_.env.run().OperationStep = static_cast<std::uint32_t>(s + 1);
+  ctx_.env.loop.setTimer(kRequestTimer, kNextReading);
 }
 
 // Every patch so far on the xy chart, joined to its target.
@@ -168,17 +171,18 @@ void VerificationRun::finish() {
   const int row = list.addRow("Result");
   list.setItemText(row, 1, SummaryText(outcome.summary));
   const std::string space(ColorSpaceName(ColorSpaceOf(request_.standard)));
-  ctx_.log.LogLine(kVerify, "Verification of " + space + ": " + SummaryText(outcome.summary) +
-                                ", worst " +
-                                std::string(outcome.results[outcome.summary.worst].patch.name));
+  ctx_.env.log.LogLine(kVerify, "Verification of " + space + ": " + SummaryText(outcome.summary) +
+                                    ", worst " +
+                                    std::string(outcome.results[outcome.summary.worst].patch.name));
   outcome_ = std::move(outcome);
   restoreMonitor();
-  ctx_.operationCode = kIdle;
-  ctx_.operationStep = 0;
-  ctx_.setControlsEnabled(true, 0);
+  ctx_.env.run().OperationCode = kIdle;
+  ctx_.env.run().OperationStep = 0;
+  ctx_.env.lockControls(true, ControlLock::Unlocked);
   lastEnd_ = RunEnd::Completed;
-  ctx_.loop.setTimer(kRequestTimer, kRequestAfterEnd);
+  ctx_.env.loop.setTimer(kRequestTimer, kRequestAfterEnd);
   if (onRunningChanged) onRunningChanged(false);
+  ctx_.env.runner.finish(RunOutcome::Completed(kName));
   if (onFinished) onFinished(*outcome_);
 }
 
@@ -196,24 +200,27 @@ void VerificationRun::end(RunEnd how, const std::string& message) {
   // A silent monitor hears nothing more; one that answers gets its picture back. The run's
   // message comes last, so that it is the newest "SYS:" line.
   if (how != RunEnd::MonitorSilent) restoreMonitor();
-  ctx_.progressCount = 0;
-  ctx_.operationCode = kIdle;
-  ctx_.operationStep = 0;
-  ctx_.setControlsEnabled(true, 0);
+  ctx_.env.run().ProgressCount = 0;
+  ctx_.env.run().OperationCode = kIdle;
+  ctx_.env.run().OperationStep = 0;
+  ctx_.env.lockControls(true, ControlLock::Unlocked);
   ctx_.page.controls().get<ProgressBar>(kProgress).setPosition(0);
-  ctx_.log.LogLine(kLogSystem, message);
+  ctx_.env.log.LogLine(kLogSystem, message);
   lastEnd_ = how;
-  ctx_.loop.setTimer(kRequestTimer, kRequestAfterEnd);
+  ctx_.env.loop.setTimer(kRequestTimer, kRequestAfterEnd);
   if (onRunningChanged) onRunningChanged(false);
+  ctx_.env.runner.finish(how == RunEnd::StoppedByOperator
+                             ? RunOutcome::Stopped(kName, message)
+                             : RunOutcome::Failed(kName,
+                                                  how == RunEnd::MonitorSilent
+                                                      ? FailureKind::MonitorSilent
+                                                      : FailureKind::MeterSilent,
+                                                  message));
 }
 
-bool VerificationRun::EndIfDeviceSilent(const DeviceSigns& signs) {
-  if (!running()) return false;
-  const std::optional<RunEnd> silent = watch_.check(signs, ctx_.loop.now());
-  if (!silent) return false;
-  end(*silent,
-      *silent == RunEnd::MonitorSilent ? kVerifyStoppedMonitorSilent : kVerifyStoppedMeterSilent);
-  return true;
+void VerificationRun::endOnSilentDevice(RunEnd silent) {
+  end(silent,
+      silent == RunEnd::MonitorSilent ? kVerifyStoppedMonitorSilent : kVerifyStoppedMeterSilent);
 }
 
 }  // namespace tintra

@@ -9,35 +9,19 @@
 #include <vector>
 
 #include "color/lut3d.h"
-#include "measurement/device_watch.h"
 #include "measurement/measure_page.h"
 #include "measurement/verification_results.h"
-#include "meters/color_reading.h"
-#include "monitor/monitor_link.h"
 #include "monitor/monitor_protocol.h"
-#include "platform/event_loop.h"
-#include "platform/log_sink.h"
-#include "platform/serial_link.h"
-#include "platform/sound.h"
+#include "run/procedure.h"
+#include "run/run_environment.h"
 
 namespace tintra {
 
-// What the run works with; everything is owned by the main window.
+// What the run works with besides the run environment; everything is owned by the main window.
 struct VerificationContext {
-  EventLoop& loop;
-  LogSink& log;
-  Sound& sound;
-  SerialLink& monitorSerial;
+  RunEnvironment env;
   CMeasure& page;
-  int& operationCode;
-  std::uint32_t& operationStep;
-  std::int32_t& progressCount;
-  const ColorReading& reading;             // the newest reading
-  std::function<bool()> monitorConnected;  // the connection lamps
-  std::function<bool()> meterConnected;
-  std::function<void(bool enable, int mode)> setControlsEnabled;
   std::function<double()> targetGamma;  // the Calibration page's target gamma
-  ShownPatch* shownPatch = nullptr;     // what the monitor shows, kept up to date
 };
 
 struct VerificationRequest {
@@ -56,8 +40,10 @@ struct VerificationOutcome {
   VerificationSummary summary;
 };
 
-class VerificationRun {
+class VerificationRun final : public Procedure {
  public:
+  static constexpr std::string_view kName = "verification";
+
   explicit VerificationRun(VerificationContext context) : ctx_(std::move(context)) {}
 
   // Starts a run when no procedure runs and both devices are there; true when it started.
@@ -66,11 +52,14 @@ class VerificationRun {
   void Stop();
   // The dispatcher's step: one call per reading.
   void Step();
-  // At every completion tick while the run goes on: a device fallen silent ends it with a
-  // "SYS:" line. True when the run was ended.
-  bool EndIfDeviceSilent(const DeviceSigns& signs);
 
-  bool running() const;
+  std::string_view name() const override { return kName; }
+  std::vector<int> operationCodes() const override { return {kVerify}; }
+  void step(int) override { Step(); }
+  void stop() override { Stop(); }
+  // A device fallen silent ends the run with a "SYS:" line.
+  void endOnSilentDevice(RunEnd silent) override;
+  bool running() const override;
   std::optional<RunEnd> lastEnd() const { return lastEnd_; }
   // The last verification that ran to its end.
   const std::optional<VerificationOutcome>& outcome() const { return outcome_; }
@@ -98,7 +87,6 @@ class VerificationRun {
   std::vector<VerificationPatch> patches_;
   std::vector<PatchResult> results_;
   std::array<int, 3> drawn_{};
-  DeviceWatch watch_;
   std::optional<RunEnd> lastEnd_;
   std::optional<VerificationOutcome> outcome_;
 };

@@ -105,7 +105,7 @@ TEST(VerifyCommand, AMeterFaultEndsTheRunWithItsReason) {
   const Outcome run = verify({"--simulate", "--fault", "meter:silence@60"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("tintra-cli verify: SYS:Verification stopped: the colorimeter does not "
+  EXPECT_NE(run.err.find("tintra-cli verify: Verification stopped: the colorimeter does not "
                          "answer.\n"),
             std::string::npos)
       << run.err;

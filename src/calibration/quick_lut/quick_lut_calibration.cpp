@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_ids.h"
+#include "run/operation_codes.h"
 #include "calibration/lut_monitor_setup.h"
 #include "calibration/quick_lut/patch_plan.h"
 #include "monitor/monitor_commands.h"

@@ -1,5 +1,5 @@
 // Whether the devices of a running measurement are still there.
-#include "measurement/device_watch.h"
+#include "run/device_watch.h"
 
 namespace tintra {
 

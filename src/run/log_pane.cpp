@@ -1,4 +1,4 @@
-#include "app/log_pane.h"
+#include "run/log_pane.h"
 
 #include <cstdio>
 
@@ -49,12 +49,18 @@ void LogReading(LogSink& log, int category, const ColorReading& reading) {
   log.LogLine(category, FormatReading(reading));
 }
 
+std::optional<std::string_view> MissingConnection(bool monitorOk, bool meterOk) {
+  if (monitorOk && meterOk) return std::nullopt;
+  return !monitorOk && !meterOk ? "Monitor&Colormeter is not connected."
+         : !monitorOk           ? "Monitor is not connected."
+                                : "Colorimeter is not connected.";
+}
+
 bool RequireConnection(bool monitorOk, bool meterOk, LogSink& log, Sound& sound) {
-  if (monitorOk && meterOk) return true;
+  const auto missing = MissingConnection(monitorOk, meterOk);
+  if (!missing) return true;
   sound.play(kErrorSound, false);
-  log.LogLine(kLogSystem, !monitorOk && !meterOk ? "Monitor&Colormeter is not connected."
-                          : !monitorOk           ? "Monitor is not connected."
-                                                 : "Colorimeter is not connected.");
+  log.LogLine(kLogSystem, *missing);
   return false;
 }
 

@@ -1,4 +1,4 @@
-#include "app/log_pane.h"
+#include "run/log_pane.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "app/step_dispatch.h"
+#include "run/step_dispatch.h"
 
 #include <cassert>
 #include <climits>
 
-#include "app/app_ids.h"
+#include "run/operation_codes.h"
 
 namespace tintra {
 namespace {

@@ -1,6 +1,7 @@
 // The log pane: the running record of everything the program does, and its saves.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,8 @@ class CLogEdit final : public LogSink {
 std::string FormatReading(const ColorReading& reading);
 void LogReading(LogSink& log, int category, const ColorReading& reading);
 
+// What is not connected, as the log says it; none when both devices are there.
+std::optional<std::string_view> MissingConnection(bool monitorOk, bool meterOk);
 // True when both devices are there; otherwise the error sound, one "SYS:" line naming what is
 // missing, and false.
 bool RequireConnection(bool monitorOk, bool meterOk, LogSink& log, Sound& sound);
