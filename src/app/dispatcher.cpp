@@ -77,7 +77,7 @@ void CTintraDlg::completionTick() {
     const DeviceSigns signs{meters_->state.meterPresent, lamps_.monitorLit(), lamps_.meterLit(),
                             collected.status == Collected::Taken};
     if (runner_.endIfDeviceSilent(signs) || measurement_->EndRunIfDeviceSilent(signs) ||
-        uniformity_->EndRunIfDeviceSilent(signs) || endProcedureIfDeviceSilent(signs))
+        endProcedureIfDeviceSilent(signs))
       return;
     if (collected.status == Collected::NotWanted) {
       setTimer(kRequestTimer, collected.requestDelay);

@@ -171,22 +171,10 @@ void CTintraDlg::createPages() {
       &shownPatch_,
       [this] { return startUniformityFromMeasurePage(); },
   });
-  uniformity_ = std::make_unique<UniformityRun>(UniformityContext{
-      env_.loop,
-      log_,
-      env_.prompts,
-      monitorSerial_,
-      OperationCode,
-      OperationStep,
-      probePosition,
-      probeIndicator(),
-      *measure_,
-      meters_->state.reading,
-      [this](bool enable, int mode) { SetControlsEnabled(enable, mode); },
-      &shownPatch_,
-  });
+  uniformity_ = std::make_unique<UniformityRun>(
+      UniformityContext{runEnvironment(), probePosition, probeIndicator(), *measure_});
   uniformity_->settings.askOperator = !env_.probeFollowsMarker;
-  RegisterStep(kCalibrateUniformity, [this] { uniformity_->StepUniformity(); });
+  runner_.add(*uniformity_);
   AddReportBlock(std::make_unique<UniformityReportBlock>(*measure_, *uniformity_));
   RegisterStep(kMeasureGamma, [this] { measurement_->GammaPassStep(); });
   RegisterStep(kMeasureColor, [this] { measurement_->ColorPassStep(); });

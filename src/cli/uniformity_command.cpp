@@ -190,7 +190,7 @@ class Uniformity {
     Session answered{s_.window, s_.loop, prompts_.scripted()};
     if (options_.report && !SaveReportAs(answered, *options_.report, "uniformity", err_)) return 1;
     if (end != UniformityEnd::Completed) {
-      err_ << "tintra-cli uniformity: " << LastSystemLine(s_.window) << '\n';
+      err_ << "tintra-cli uniformity: " << OutcomeReason(s_.window) << '\n';
       return 1;
     }
     return result.pass() ? 0 : 1;

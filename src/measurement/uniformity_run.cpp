@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string>
 
-#include "run/operation_codes.h"
-#include "run/log_pane.h"
 #include "measurement/measure_ids.h"
 #include "measurement/uniformity_texts.h"
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_link.h"
+#include "run/log_pane.h"
+#include "run/operation_codes.h"
 
 namespace tintra {
 namespace {
@@ -37,15 +37,30 @@ const char* positionName(int position) {
   return measure::kProbePositionNames[static_cast<std::size_t>(position)];
 }
 
+RunOutcome outcomeOf(UniformityEnd how, const std::string& message) {
+  switch (how) {
+    case UniformityEnd::Completed:
+      return RunOutcome::Completed(UniformityRun::kName);
+    case UniformityEnd::Cancelled:
+    case UniformityEnd::StoppedByOperator:
+      return RunOutcome::Stopped(UniformityRun::kName, message);
+    case UniformityEnd::MonitorSilent:
+      return RunOutcome::Failed(UniformityRun::kName, FailureKind::MonitorSilent, message);
+    case UniformityEnd::MeterSilent:
+      break;
+  }
+  return RunOutcome::Failed(UniformityRun::kName, FailureKind::MeterSilent, message);
+}
+
 }  // namespace
 
 bool UniformityRun::running() const {
-  return ctx_.operationCode == kCalibrateUniformity;
+  return ctx_.env.run().OperationCode == kCalibrateUniformity;
 }
 
 void UniformityRun::send(MonitorCommand command, std::uint32_t value, Millis sleepMs) {
-  MonitorLink link{ctx_.monitorSerial, ctx_.loop, ctx_.log, ctx_.shownPatch};
-  SendMonitorCommand(link, ctx_.operationCode, command, value, sleepMs);
+  MonitorLink link = ctx_.env.monitor();
+  SendMonitorCommand(link, ctx_.env.run().OperationCode, command, value, sleepMs);
 }
 
 void UniformityRun::Start(Millis firstRequest, std::function<void(int, int)> progress) {
@@ -60,28 +75,27 @@ void UniformityRun::Start(Millis firstRequest, std::function<void(int, int)> pro
   result_ = EvaluateUniformity(readings_, levels_, settings.tolerances);
   lastEnd_.reset();
   progress_ = std::move(progress);
-  ctx_.operationCode = kCalibrateUniformity;
-  ctx_.operationStep = 0;
+  ctx_.env.run().OperationCode = kCalibrateUniformity;
+  ctx_.env.run().OperationStep = 0;
   std::string levels;
   for (const int level : levels_)
     levels += (levels.empty() ? "" : " ") + std::to_string(level) + "%";
-  ctx_.log.LogLine(kLogSystem, format(kStarted, kUniformityPositions, levels.c_str()));
+  ctx_.env.log.LogLine(kLogSystem, format(kStarted, kUniformityPositions, levels.c_str()));
   if (progress_) progress_(0, total());
-  watch_.start(ctx_.loop.now());
-  ctx_.loop.setTimer(kRequestTimer, firstRequest);
+  ctx_.env.loop.setTimer(kRequestTimer, firstRequest);
 }
 
 // Step s ≥ 1 follows the reading of index s − 1: position (s − 1) / levels, level (s − 1) % levels.
 // Step 0 follows a reading taken before the run showed anything, and is not stored.
 void UniformityRun::StepUniformity() {
-  const int s = static_cast<int>(ctx_.operationStep);
-  for (int id : {kMeterSetupTimer, kRequestTimer, kCompletionTimer}) ctx_.loop.killTimer(id);
+  const int s = static_cast<int>(ctx_.env.run().OperationStep);
+  for (int id : {kMeterSetupTimer, kRequestTimer, kCompletionTimer}) ctx_.env.loop.killTimer(id);
   if (s >= 1) {
     const int index = s - 1;
     const UniformityReading taken{index / levelCount(),
                                   levels_[static_cast<std::size_t>(index % levelCount())],
-                                  ctx_.reading};
-    LogReading(ctx_.log, ctx_.operationCode, ctx_.reading);
+                                  ctx_.env.reading};
+    LogReading(ctx_.env.log, ctx_.env.run().OperationCode, ctx_.env.reading);
     readings_.push_back(taken);
     if (onReading) onReading(taken);
     if (progress_) progress_(s, total());
@@ -100,19 +114,19 @@ void UniformityRun::StepUniformity() {
   } else {
     drawLevel(s % levelCount());
   }
-  ctx_.operationStep = static_cast<std::uint32_t>(s + 1);
-  ctx_.loop.setTimer(kRequestTimer, kNextReading);
+  ctx_.env.run().OperationStep = static_cast<std::uint32_t>(s + 1);
+  ctx_.env.loop.setTimer(kRequestTimer, kNextReading);
 }
 
 bool UniformityRun::beginPosition(int position) {
   ctx_.probePosition = position;
   send(MonitorCommand::DrawTargetMarker, static_cast<std::uint32_t>(position), kMarkerSettle);
   ctx_.probeIndicator.DrawProbePosition(position + 1);
-  ctx_.log.LogLine(kLogPosition, positionName(position));
+  ctx_.env.log.LogLine(kLogPosition, positionName(position));
   if (settings.askOperator) {
     const MessageRequest question{format(kPlaceProbe, positionName(position)), kPromptCaption,
                                   MessageButtons::OkCancel, MessageIcon::Information};
-    if (ctx_.prompts.showMessage(question) != MessageAnswer::Ok) return false;
+    if (ctx_.env.prompts.showMessage(question) != MessageAnswer::Ok) return false;
   }
   // The marker would fall under the probe's field.
   send(MonitorCommand::DrawTargetMarker, kMarkerHidden, kMarkerSettle);
@@ -131,9 +145,10 @@ void UniformityRun::logPosition(int position) {
   for (const int level : levels_) {
     const auto p = sofar.at(position, level);
     if (!p) continue;
-    ctx_.log.LogLine(ctx_.operationCode, format(kPositionLine, positionName(position), level,
-                                                p->luminance, p->luminanceDeviation, p->deltaUv,
-                                                p->deltaE2000, p->pass ? kPass : kFail));
+    ctx_.env.log.LogLine(
+        ctx_.env.run().OperationCode,
+        format(kPositionLine, positionName(position), level, p->luminance, p->luminanceDeviation,
+               p->deltaUv, p->deltaE2000, p->pass ? kPass : kFail));
   }
 }
 
@@ -141,35 +156,33 @@ void UniformityRun::Stop() {
   if (running()) end(UniformityEnd::StoppedByOperator, kStoppedByUser);
 }
 
-bool UniformityRun::EndRunIfDeviceSilent(const DeviceSigns& signs) {
-  if (!running()) return false;
-  const std::optional<RunEnd> silent = watch_.check(signs, ctx_.loop.now());
-  if (!silent) return false;
-  if (*silent == RunEnd::MonitorSilent) {
+void UniformityRun::endOnSilentDevice(RunEnd silent) {
+  if (silent == RunEnd::MonitorSilent) {
     end(UniformityEnd::MonitorSilent, kMonitorSilent);
   } else {
     end(UniformityEnd::MeterSilent, kMeterSilent);
   }
-  return true;
 }
 
 // Every end keeps what was measured. The marker goes back to the centre, where the operator is
 // to put the probe for what comes next.
 void UniformityRun::end(UniformityEnd how, const char* format_) {
   result_ = EvaluateUniformity(readings_, levels_, settings.tolerances);
-  ctx_.operationStep = 0;
+  ctx_.env.run().OperationStep = 0;
   ctx_.probePosition = kCentre;
   send(MonitorCommand::DrawTargetMarker, kCentre, kMarkerSettle);
   ctx_.probeIndicator.DrawProbePosition(kCentreIndicator);
   send(MonitorCommand::CalibrationExecution, 0, kMarkerSettle);
-  ctx_.operationCode = kIdle;
-  ctx_.setControlsEnabled(true, 0);
-  if (format_) ctx_.log.LogLine(kLogSystem, format(format_, result_.measuredPositions));
+  ctx_.env.run().OperationCode = kIdle;
+  ctx_.env.lockControls(true, ControlLock::Unlocked);
+  const std::string message = format_ ? format(format_, result_.measuredPositions) : std::string();
+  if (format_) ctx_.env.log.LogLine(kLogSystem, message);
   logVerdict();
   showMap();
   if (progress_) progress_(0, total());
   lastEnd_ = how;
-  ctx_.loop.setTimer(kRequestTimer, kRequestAfterEnd);
+  ctx_.env.loop.setTimer(kRequestTimer, kRequestAfterEnd);
+  ctx_.env.runner.finish(outcomeOf(how, message));
   if (onEnded) onEnded(how, result_);
 }
 
@@ -187,11 +200,11 @@ void UniformityRun::logVerdict() {
   const UniformityTolerances& t = result_.tolerances;
   if (result_.positions.empty()) return;
   if (result_.failures() == 0) {
-    ctx_.log.LogLine(kLogSystem, format(kAllPass, t.maxDeltaE2000, t.maxLuminanceDeviation));
+    ctx_.env.log.LogLine(kLogSystem, format(kAllPass, t.maxDeltaE2000, t.maxLuminanceDeviation));
   } else {
-    ctx_.log.LogLine(kLogSystem, format(kSomeFail, result_.failures(),
-                                        static_cast<int>(result_.positions.size()), t.maxDeltaE2000,
-                                        t.maxLuminanceDeviation));
+    ctx_.env.log.LogLine(kLogSystem, format(kSomeFail, result_.failures(),
+                                            static_cast<int>(result_.positions.size()),
+                                            t.maxDeltaE2000, t.maxLuminanceDeviation));
   }
 }
 

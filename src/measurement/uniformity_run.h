@@ -9,33 +9,20 @@
 #include <vector>
 
 #include "graphs/probe_indicator.h"
-#include "run/device_watch.h"
 #include "measurement/measure_page.h"
 #include "measurement/uniformity_result.h"
-#include "meters/color_reading.h"
-#include "monitor/monitor_link.h"
 #include "monitor/monitor_protocol.h"
-#include "platform/event_loop.h"
-#include "platform/log_sink.h"
-#include "platform/prompts.h"
-#include "platform/serial_link.h"
+#include "run/procedure.h"
+#include "run/run_environment.h"
 
 namespace tintra {
 
-// What the run works with; everything is owned by the main window.
+// What the run works with besides the run environment; everything is owned by the main window.
 struct UniformityContext {
-  EventLoop& loop;
-  LogSink& log;
-  Prompts& prompts;
-  SerialLink& monitorSerial;
-  int& operationCode;
-  std::uint32_t& operationStep;
+  RunEnvironment env;
   int& probePosition;
   ProbeIndicator& probeIndicator;
-  CMeasure& page;               // its graph shows the map at the end
-  const ColorReading& reading;  // the newest reading
-  std::function<void(bool enable, int mode)> setControlsEnabled;
-  ShownPatch* shownPatch = nullptr;  // what the monitor shows, kept up to date
+  CMeasure& page;  // its graph shows the map at the end
 };
 
 struct UniformitySettings {
@@ -48,8 +35,10 @@ struct UniformitySettings {
 
 enum class UniformityEnd { Completed, Cancelled, StoppedByOperator, MonitorSilent, MeterSilent };
 
-class UniformityRun {
+class UniformityRun final : public Procedure {
  public:
+  static constexpr std::string_view kName = "uniformity";
+
   explicit UniformityRun(UniformityContext context) : ctx_(std::move(context)) {}
 
   // Starts at the centre as operation 13, the first request tick after `firstRequest`; the
@@ -60,11 +49,14 @@ class UniformityRun {
   void StepUniformity();
   // "Stop": ends the run, keeping what was measured.
   void Stop();
-  // Called at every completion tick while the run goes on, before its step: a device that has
-  // fallen silent ends the run with a "SYS:" line. True when the run was ended.
-  bool EndRunIfDeviceSilent(const DeviceSigns& signs);
 
-  bool running() const;
+  std::string_view name() const override { return kName; }
+  std::vector<int> operationCodes() const override { return {kCalibrateUniformity}; }
+  void step(int) override { StepUniformity(); }
+  void stop() override { Stop(); }
+  // A device fallen silent ends the run with a "SYS:" line, keeping what was measured.
+  void endOnSilentDevice(RunEnd silent) override;
+  bool running() const override;
   std::optional<UniformityEnd> lastEnd() const { return lastEnd_; }
   // The positions measured in the last run, against the centre.
   const UniformityResult& result() const { return result_; }
@@ -94,7 +86,6 @@ class UniformityRun {
   UniformityResult result_;
   std::optional<UniformityEnd> lastEnd_;
   std::function<void(int, int)> progress_;
-  DeviceWatch watch_;
 };
 
 }  // namespace tintra
