@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/app_ids.h"
+#include "run/operation_codes.h"
 #include "calibration/quick_lut/quick_lut_calibration.h"
 
 namespace tintra {

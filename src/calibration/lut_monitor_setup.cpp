@@ -1,6 +1,6 @@
 #include "calibration/lut_monitor_setup.h"
 
-#include "app/app_ids.h"
+#include "run/operation_codes.h"
 #include "monitor/monitor_commands.h"
 
 namespace tintra {
