@@ -1,9 +1,11 @@
-// The reading journal of the window's calibration and measurement runs: made at a run's first
-// reading, one line per reading after it, let go when the run is over.
+// The reading journals of the window's calibration and measurement runs: made at a run's first
+// reading (a measurement run's at the first of each colour space), one line per reading after
+// it, let go when the run is over.
 #include <cerrno>
 #include <cstring>
 
 #include "app/tintra_dlg.h"
+#include "calibration/color_space_lut.h"
 
 namespace tintra {
 namespace {
@@ -40,36 +42,75 @@ void CTintraDlg::journalReading(const ColorReading& reading) {
     journalRunning_ = false;
     return;
   }
+  const bool measuring = measurement_->running();
   if (!journalRunning_) {
     journalRunning_ = true;
     runReadings_ = 0;
     journalProblem_.reset();
-    journal_.reset();
-    if (journalReadings) openJournal();
+    journals_.clear();
+    // A calibration's journal is made at its first reading, a measurement run's at the first
+    // reading of each colour space it journals.
+    if (!measuring) journalOf(std::nullopt);
+  }
+  std::optional<MeasuredDisplayState> state;
+  if (measuring) {
+    state = measurement_->stateOfNewestReading();
+    if (!state) return;
   }
   // A reading of something other than a plain field has no patch to name: it is left out.
   if (!shownPatch_) return;
+  RunJournal* journal = journalOf(state);
+  if (!journal) return;
   ++runReadings_;
-  if (!journal_) return;
-  if (!journal_->append(*shownPatch_, xyzOf(reading))) {
-    journalProblem_ = "Cannot write the reading journal \"" + journal_->path().string() + "\" (" +
-                      std::strerror(errno) + "): the readings from here on are not kept.";
+  if (!journal->file) return;
+  if (!journal->file->append(*shownPatch_, xyzOf(reading))) {
+    journalProblem_ = "Cannot write the reading journal \"" + journal->file->path().string() +
+                      "\" (" + std::strerror(errno) + "): the readings from here on are not kept.";
     log_.LogLine(kLogSystem, *journalProblem_);
-    journal_.reset();
+    journal->file.reset();
   }
 }
 
-void CTintraDlg::openJournal() {
-  journal_ = journalFile.empty() ? ReadingJournal::CreateIn(lutFolder, MonitorId)
-                                 : ReadingJournal::Create(journalFile, ReadingJournalCreatedTime());
-  if (journal_) return;
+std::vector<const ReadingJournal*> CTintraDlg::journals() const {
+  std::vector<const ReadingJournal*> files;
+  for (const RunJournal& journal : journals_) {
+    if (journal.file) files.push_back(&*journal.file);
+  }
+  return files;
+}
+
+// The journal of the display state `state`, made when the run has none of its colour space yet.
+// None when the colour space's journal holds readings of another white: a journal keeps to one
+// display state, and the later readings are left out.
+CTintraDlg::RunJournal* CTintraDlg::journalOf(const std::optional<MeasuredDisplayState>& state) {
+  for (RunJournal& journal : journals_) {
+    const bool sameSpace =
+        !state || !journal.state || journal.state->colorSpace == state->colorSpace;
+    if (sameSpace) return journal.state == state ? &journal : nullptr;
+  }
+  journals_.push_back({state, journalReadings ? openJournal(state) : std::nullopt});
+  return &journals_.back();
+}
+
+std::optional<ReadingJournal> CTintraDlg::openJournal(
+    const std::optional<MeasuredDisplayState>& state) {
+  // A run over several colour spaces names each space's journal after it.
+  std::string part;
+  if (state && measurement_->runColorSpaces().size() > 1)
+    part = ColorSpaceFileName(static_cast<ColorSpaceId>(state->colorSpace));
+  const std::filesystem::path file =
+      journalFile.empty() || part.empty() ? journalFile : ReadingJournalPartPath(journalFile, part);
+  auto journal = file.empty() ? ReadingJournal::CreateIn(
+                                    lutFolder, part.empty() ? MonitorId : MonitorId + "_" + part)
+                              : ReadingJournal::Create(file, ReadingJournalCreatedTime());
+  if (journal) return journal;
   const std::string reason = std::strerror(errno);
-  journalProblem_ = journalFile.empty()
-                        ? "Cannot create a reading journal in \"" + lutFolder.string() + "\" (" +
-                              reason + "): the readings of this run are not kept."
-                        : "Cannot create the reading journal \"" + journalFile.string() + "\" (" +
-                              reason + "): the readings of this run are not kept.";
+  journalProblem_ = file.empty() ? "Cannot create a reading journal in \"" + lutFolder.string() +
+                                       "\" (" + reason + "): the readings of this run are not kept."
+                                 : "Cannot create the reading journal \"" + file.string() + "\" (" +
+                                       reason + "): the readings of this run are not kept.";
   log_.LogLine(kLogSystem, *journalProblem_);
+  return std::nullopt;
 }
 
 }  // namespace tintra

@@ -200,14 +200,16 @@ class CTintraDlg : private CalibrationHost {
   // What a colour-space calibration does with an interrupted one saved in lutFolder.
   ResumePolicy lutResume = ResumePolicy::Ask;
   // Whether the readings of calibration and measurement runs are journalled, and where: a new
-  // file in lutFolder named after the monitor and the time, or `journalFile` when given.
+  // file in lutFolder named after the monitor and the time, or `journalFile` when given. A
+  // measurement run over several colour spaces keeps a journal per colour space, the space's
+  // name added to the file's ("NAME_BT709.ti3").
   bool journalReadings = true;
   std::filesystem::path journalFile;
-  // The journal of the run going on, or of the last one.
-  const ReadingJournal* journal() const { return journal_ ? &*journal_ : nullptr; }
-  // Why the journal of the run going on, or of the last one, could not be made or kept whole.
+  // The journals of the run going on, or of the last one, in the order they were made.
+  std::vector<const ReadingJournal*> journals() const;
+  // Why a journal of the run going on, or of the last one, could not be made or kept whole.
   const std::optional<std::string>& journalProblem() const { return journalProblem_; }
-  // The readings of the run going on, or of the last one, that the journal takes (one row each).
+  // The readings of the run going on, or of the last one, that the journals take (one row each).
   int runReadings() const { return runReadings_; }
   std::string monitorVersion;
   std::vector<std::string> AgingLines;
@@ -251,7 +253,9 @@ class CTintraDlg : private CalibrationHost {
   void completionTick();
   // Appends the newest reading to the journal of the calibration or measurement run going on.
   void journalReading(const ColorReading& reading);
-  void openJournal();
+  struct RunJournal;
+  RunJournal* journalOf(const std::optional<MeasuredDisplayState>& state);
+  std::optional<ReadingJournal> openJournal(const std::optional<MeasuredDisplayState>& state);
   void dispatch();
   void registerOwnSteps();
   void registerCalibrationSteps();
@@ -345,9 +349,15 @@ class CTintraDlg : private CalibrationHost {
   std::optional<ModelessDialog> savePrompt_;
   std::optional<ModelessDialog> failureNotice_;
   std::optional<ModelessDialog> copyConfirmation_;
-  ShownPatch shownPatch_;                  // what the monitor was last told to show
-  std::optional<ReadingJournal> journal_;  // of the run going on
-  bool journalRunning_ = false;            // a run's readings are being journalled
+  ShownPatch shownPatch_;  // what the monitor was last told to show
+  // A journal of the run going on and the display state of its readings (none for a
+  // calibration's one journal); its file none when it is not kept.
+  struct RunJournal {
+    std::optional<MeasuredDisplayState> state;
+    std::optional<ReadingJournal> file;
+  };
+  std::vector<RunJournal> journals_;
+  bool journalRunning_ = false;  // a run's readings are being journalled
   std::optional<std::string> journalProblem_;
   int runReadings_ = 0;
   std::optional<FolderLock> lutFolderLock_;  // held while a table run writes into lutFolder

@@ -43,6 +43,11 @@ std::string LutBaseName(ColorStandard standard) {
   return {};
 }
 
+std::string ColorSpaceFileName(ColorSpaceId space) {
+  const auto standard = StandardOf(space);
+  return standard ? LutBaseName(*standard) : std::string(ColorSpaceName(space));
+}
+
 bool WriteCubeFile(const std::filesystem::path& path, const ColorSpaceLut& lut, int entryCount,
                    LogSink& log) {
   const auto count = static_cast<std::size_t>(std::clamp(entryCount, 0, kCubeEntries));

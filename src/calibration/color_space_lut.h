@@ -37,6 +37,8 @@ void FillDarkCorner(ColorSpaceLut& lut, const LutTriple& node444);
 
 // "BT709", "SMPTE", "EBU", "NTSC", "D_CINEMA" or "BT2020": the stem of a standard's .cube files.
 std::string LutBaseName(ColorStandard standard);
+// A colour space as file names give it: "Native", or its standard's .cube stem.
+std::string ColorSpaceFileName(ColorSpaceId space);
 
 // Writes the first `entryCount` entries of `lut` as a .cube file (see the other overload).
 bool WriteCubeFile(const std::filesystem::path& path, const ColorSpaceLut& lut, int entryCount,

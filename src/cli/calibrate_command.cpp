@@ -255,7 +255,7 @@ class CalibrateRun {
       fault = "the meter stopped answering";
     runDuration_ = s_.loop.now() - started;
     progress_.end();
-    if (const ReadingJournal* journal = s_.window.journal())
+    for (const ReadingJournal* journal : s_.window.journals())
       err_ << "calibrate: " << journal->readings() << " readings journalled in "
            << PrintableText(journal->path().string()) << '\n';
     if (!fault && !s_.window.calibrationRun().complete() &&

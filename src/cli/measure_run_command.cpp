@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/app_ids.h"
+#include "calibration/color_space_lut.h"
 #include "cli/bench_session.h"
 #include "cli/color_space_list.h"
 #include "cli/file_arguments.h"
@@ -15,6 +17,7 @@
 #include "cli/progress_line.h"
 #include "color/color_space.h"
 #include "color/gamma_fit.h"
+#include "files/reading_journal.h"
 #include "files/save_report.h"
 #include "graphs/graph_image.h"
 #include "measurement/measure_ids.h"
@@ -39,9 +42,11 @@ constexpr const char* kUsage =
     "SPACE-uv.png, the views that have points). --report writes the Measure page's report to\n"
     "FILE after the run, as its \"Save as..\" does: a workbook with the graphs when the name ends\n"
     "in .xlsx, tab-separated text when it ends in .txt; a file already there is replaced. --ti3\n"
-    "journals every reading of the run, as it is taken, in FILE (a CGATS .ti3 file: display,\n"
-    "RGB_XYZ, absolute cd/m²; a new file, never one that exists). A progress line goes to\n"
-    "stderr. Exit status 0 when the run completes, 1 when it cannot start, a device fault stops\n"
+    "journals the gamma and colour passes' readings, as they are taken, in FILE (a CGATS .ti3\n"
+    "file: display, RGB_XYZ, absolute cd/m²; a new file, never one that exists), or over several\n"
+    "colour spaces in a file per colour space beside it (FILE's name with _Native, _BT709, ...\n"
+    "added), so that each holds one display state. A progress line goes to stderr. Exit status 0 "
+    "when the run completes, 1 when it cannot start, a device fault stops\n"
     "it or the report cannot be written, 2 for bad arguments.\n";
 
 constexpr Millis kRunLimit = 6 * 3600 * 1000;  // far beyond the longest run over seven spaces
@@ -67,6 +72,28 @@ constexpr SavedView kSavedViews[] = {
     {GraphMode::CieXy, "-xy.png"},
     {GraphMode::CieUv, "-uv.png"},
 };
+
+// The journals a run makes of --ti3 FILE: FILE, or one beside it per colour space when the run
+// covers several.
+std::vector<std::filesystem::path> journalFiles(const std::filesystem::path& file,
+                                                const std::vector<int>& spaces) {
+  const std::set<int> distinct(spaces.begin(), spaces.end());
+  if (distinct.size() <= 1) return {file};
+  std::vector<std::filesystem::path> files;
+  for (int space : distinct)
+    files.push_back(
+        ReadingJournalPartPath(file, ColorSpaceFileName(static_cast<ColorSpaceId>(space))));
+  return files;
+}
+
+std::optional<std::string> checkJournalFiles(const Options& options) {
+  if (!options.ti3 || options.ti3->empty() || !options.ti3->has_filename())
+    return CheckJournalFile(options.ti3);
+  for (const auto& file : journalFiles(*options.ti3, options.spaces)) {
+    if (auto problem = CheckJournalFile(file)) return problem;
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -98,7 +125,7 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
     }
   }
   if (options.targets == 0) options.targets = kGammaTarget | kColorTarget | kColorTemperatureTarget;
-  if (auto problem = CheckJournalFile(options.ti3)) return problem;
+  if (auto problem = checkJournalFiles(options)) return problem;
   if (options.graphDir) {
     std::error_code error;
     std::filesystem::create_directories(*options.graphDir, error);
@@ -160,6 +187,9 @@ class MeasureRun {
       s_.loop.runFor(0);
     }
     progress_.end();
+    for (const ReadingJournal* journal : s_.window.journals())
+      err_ << "measure-run: " << journal->readings() << " readings journalled in "
+           << PrintableText(journal->path().string()) << '\n';
     if (options_.json) {
       writeJson();
     } else {
@@ -309,6 +339,15 @@ class MeasureRun {
     json.key("readings");
     json.beginArray();
     for (const PassReading& r : taken_) writeReading(json, r);
+    json.endArray();
+    json.key("journals");
+    json.beginArray();
+    for (const ReadingJournal* journal : s_.window.journals()) {
+      json.beginObject();
+      json.stringField("file", journal->path().string());
+      json.numberField("readings", journal->readings());
+      json.endObject();
+    }
     json.endArray();
     json.endObject();
     out_ << '\n';

@@ -94,6 +94,14 @@ constexpr std::string_view kHeaderClosing =
 
 }  // namespace
 
+std::filesystem::path ReadingJournalPartPath(const std::filesystem::path& given,
+                                             std::string_view part) {
+  std::filesystem::path path = given;
+  path.replace_filename(given.stem().string() + "_" + fileNamePart(part) +
+                        given.extension().string());
+  return path;
+}
+
 std::string ReadingJournalCreatedTime() {
   return localTime("%a %b %d %H:%M:%S %Y");
 }

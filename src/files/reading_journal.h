@@ -53,6 +53,10 @@ class ReadingJournal {
   std::optional<JournalXyz> white_;  // the one in the header
 };
 
+// The journal beside `given` that holds the readings of one part of a run: "STEM_PART.EXT".
+std::filesystem::path ReadingJournalPartPath(const std::filesystem::path& given,
+                                             std::string_view part);
+
 // Now, as the header's CREATED says it.
 std::string ReadingJournalCreatedTime();
 

@@ -28,7 +28,6 @@ constexpr std::array<ColorStep, 10> kColorSteps = {{
     {{0, 255, 255}, 7},    // Magenta
     {{0, 0, 0}, 8},        // Cyan; nothing more is drawn
 }};
-constexpr int kLastColorStep = 9;
 constexpr std::uint32_t kStandardWhite = 6500;
 constexpr Millis kWhiteSettle = 1000;
 constexpr Millis kPatternSettle = 10;

@@ -15,7 +15,6 @@ namespace {
 using namespace measure;
 
 constexpr int kLevelStep = 17;
-constexpr int kLastLevelStep = 16;  // the reading of level 255
 constexpr std::uint32_t kDCinemaWhiteSent = 11000;
 constexpr std::uint32_t kStandardWhite = 6500;
 constexpr std::uint8_t kHighestPanelGammaOffset = 16;
@@ -39,11 +38,11 @@ void MeasurementRun::GammaPassStep() {
     requestTick(kNextReading);
     return;
   }
-  if (s <= kLastLevelStep) {
+  if (s <= kLastGammaStep) {
     // This reading is of the level drawn one step earlier.
     const int level = kLevelStep * (s - 1);
     LogReading(ctx_.log, ctx_.operationCode, ctx_.reading);
-    if (s < kLastLevelStep) {
+    if (s < kLastGammaStep) {
       const int next = kLevelStep * s;
       send(MonitorCommand::DrawPattern, PackRgb(next, next, next), kPatternSettle);
     }

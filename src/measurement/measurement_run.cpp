@@ -44,9 +44,22 @@ bool MeasurementRun::temperatureChosen() const {
   return (ctx_.page.MeasureTargets & kColorTemperatureTarget) != 0;
 }
 
+std::optional<MeasuredDisplayState> MeasurementRun::stateOfNewestReading() const {
+  // A pass's reading at step s is of the patch it drew at step s - 1.
+  const int s = step();
+  const bool ofDrawnPatch =
+      (ctx_.operationCode == kMeasureGamma && s >= 1 && s <= kLastGammaStep) ||
+      (ctx_.operationCode == kMeasureColor && s >= 1 && s <= kLastColorStep);
+  if (!ofDrawnPatch) return std::nullopt;
+  return displayState_;
+}
+
 void MeasurementRun::send(MonitorCommand command, std::uint32_t value, Millis sleepMs) {
   MonitorLink link{ctx_.monitorSerial, ctx_.loop, ctx_.log, ctx_.shownPatch};
   SendMonitorCommand(link, ctx_.operationCode, command, value, sleepMs);
+  if (command == MonitorCommand::SetMonitorColorSpace)
+    displayState_.colorSpace = static_cast<int>(value);
+  if (command == MonitorCommand::SetColorTemperature) displayState_.white = value;
 }
 
 void MeasurementRun::requestTick(Millis delay) {
@@ -86,6 +99,7 @@ bool MeasurementRun::StartOrStopMeasurement() {
 
   runColorSpaces_.clear();
   runColorSpaceIndex_ = 0;
+  displayState_ = {};
   if (overColorSpaces) {
     for (int space = 0; space < kColorSpaceCount; ++space) {
       if (page.selectedColorSpaces & (1u << space)) runColorSpaces_.push_back(space);

@@ -56,6 +56,16 @@ struct PassReading {
   ColorReading reading;
 };
 
+// The display state a reading was taken in, as far as the run set it: the colour space and the
+// white preset it sent (none: the white the monitor stood at). The monitor gamma is not part of
+// it: the colour pass draws only full and zero drives, which no gamma setting changes, and the
+// gamma pass reads each colour space's grey ramp under one setting.
+struct MeasuredDisplayState {
+  int colorSpace = 0;
+  std::optional<std::uint32_t> white;
+  bool operator==(const MeasuredDisplayState&) const = default;
+};
+
 class MeasurementRun {
  public:
   explicit MeasurementRun(MeasurementContext context) : ctx_(std::move(context)) {}
@@ -88,6 +98,10 @@ class MeasurementRun {
   bool EndRunIfDeviceSilent(const DeviceSigns& signs);
 
   bool running() const;
+  // The state the newest reading was taken in, when it is a reading the gamma or colour pass
+  // keeps of a patch the pass drew in that state; none for the others (those between patches or
+  // colour spaces, and the colour-temperature pass's, whose presets change the white).
+  std::optional<MeasuredDisplayState> stateOfNewestReading() const;
   std::optional<RunEnd> lastEnd() const { return lastEnd_; }
   const std::vector<int>& runColorSpaces() const { return runColorSpaces_; }
 
@@ -95,6 +109,9 @@ class MeasurementRun {
   std::function<void(const PassReading&)> onPassReading;
 
  private:
+  static constexpr int kLastGammaStep = 16;  // the reading of level 255
+  static constexpr int kLastColorStep = 9;   // the reading of cyan
+
   void send(MonitorCommand command, std::uint32_t value, Millis sleepMs);
   void requestTick(Millis delay);
   void killCycleTimers();
@@ -116,6 +133,7 @@ class MeasurementRun {
   std::vector<int> runColorSpaces_;
   int runColorSpaceIndex_ = 0;
   std::optional<RunEnd> lastEnd_;
+  MeasuredDisplayState displayState_;  // as the commands sent in this run left it
   DeviceWatch watch_;
 
   // What the passes store: gamma readings by step 1…16, colour-temperature readings by step

@@ -112,7 +112,7 @@ TEST(CalibrateFiles, AskedForJournalThatCannotBeKeptEndsTheRunAndStaysWhole) {
       {"measure-run, full mid-run",
        RunMeasureRunCommand,
        {"--simulate", "--spaces", "Native", "--ti3", journal("measure.ti3")},
-       2 * 1024,
+       1024,
        "Cannot write the reading journal"},
   };
   for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/calibrate_command.h"
+#include "cli/measure_run_command.h"
 #include "platform/text_file.h"
 #include "support/cgats_reader.h"
 #include "support/colour_profiler.h"
@@ -88,6 +89,27 @@ TEST(JournalProfile, FullSearchJournalOpensWithTheWhiteAndBlack) {
   const ColourProfiler profiler(dir.path(), "search");
   ASSERT_TRUE(profiler.makeProfile()) << profiler.said();
   EXPECT_TRUE(profiler.luminance()) << profiler.said();
+}
+
+// A measurement run over a native and an emulated colour space journals each apart, and each
+// journal makes a profile that fits its readings.
+TEST(JournalProfile, MeasureRunJournalsProfileEachColorSpace) {
+  if (!ColourProfiler::Installed()) GTEST_SKIP() << "ArgyllCMS is not installed";
+  TempDirectory dir;
+  std::string err;
+  ASSERT_EQ(runCommand(RunMeasureRunCommand,
+                       {"--simulate", "--spaces", "Native,BT.709", "--ti3",
+                        (dir.path() / "run.ti3").string()},
+                       err),
+            0)
+      << err;
+  for (const char* stem : {"run_Native", "run_BT709"}) {
+    const ColourProfiler profiler(dir.path(), stem);
+    ASSERT_TRUE(profiler.makeProfile()) << stem << ": " << profiler.said();
+    const auto error = profiler.averageError();
+    ASSERT_TRUE(error) << stem << ": " << profiler.said();
+    EXPECT_LT(*error, 1.0) << stem;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +63,68 @@ TEST(MeasureRunCommand, Ti3JournalsEveryReadingOfTheRun) {
   EXPECT_EQ(again.status, 2);
   EXPECT_NE(again.err.find("exists; a journal is never written over"), std::string::npos);
 }
+
+// A run over colour spaces journals each space in a file of its own, so that every file holds
+// one display state: the gamma and colour passes' readings of that space, in the white they were
+// taken in, and none of the colour-temperature pass, whose presets change the white.
+struct PerSpaceJournalCase {
+  const char* spaces;
+  std::vector<std::pair<const char*, const char*>> files;  // name, colour space
+  std::vector<std::size_t> rows;
+};
+
+class MeasureRunJournalPerSpace : public testing::TestWithParam<PerSpaceJournalCase> {};
+
+TEST_P(MeasureRunJournalPerSpace, EachFileHoldsOneColorSpacesPatchReadings) {
+  const PerSpaceJournalCase& c = GetParam();
+  TempDirectory dir;
+  const Outcome run = measureRun(
+      {"--simulate", "--spaces", c.spaces, "--ti3", (dir.path() / "run.ti3").string(), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "run.ti3"));
+  const QJsonObject json = ParsedJsonObject(run.out);
+  const QJsonArray journals = json["journals"].toArray();
+  ASSERT_EQ(journals.size(), static_cast<qsizetype>(c.files.size())) << run.out;
+  const QJsonArray readings = json["readings"].toArray();
+  for (std::size_t n = 0; n < c.files.size(); ++n) {
+    const auto& [name, space] = c.files[n];
+    const QJsonObject reported = journals[static_cast<qsizetype>(n)].toObject();
+    const auto file = dir.path() / name;
+    EXPECT_EQ(reported["file"].toString().toStdString(), file.string());
+    std::string problem;
+    const auto table = ReadCgats(ReadRegularFile(file, 1 << 20).bytes, problem);
+    ASSERT_TRUE(table) << name << ": " << problem;
+    ASSERT_EQ(table->rows.size(), c.rows[n]) << name;
+    EXPECT_EQ(reported["readings"].toInt(), static_cast<int>(table->rows.size()));
+    EXPECT_NE(run.err.find(std::to_string(c.rows[n]) + " readings journalled in " + file.string()),
+              std::string::npos)
+        << run.err;
+    // Row by row, the luminance of the space's gamma and colour readings in the run's order.
+    std::vector<double> patchLuminances;
+    for (const auto& value : readings) {
+      const QJsonObject r = value.toObject();
+      if (r["colorSpace"].toString() == space && r["pass"].toString() != "cct")
+        patchLuminances.push_back(r["Lv"].toDouble());
+    }
+    ASSERT_GE(patchLuminances.size(), table->rows.size());
+    for (std::size_t i = 0; i < table->rows.size(); ++i)
+      EXPECT_NEAR(std::stod(table->rows[i][5]), patchLuminances[i],
+                  1e-5 * patchLuminances[i] + 1e-6)
+          << name << " row " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, MeasureRunJournalPerSpace,
+    testing::Values(
+        // 16 grey levels and 9 colour patches in each space.
+        PerSpaceJournalCase{
+            "Native,BT.709", {{"run_Native.ti3", "Native"}, {"run_BT709.ti3", "BT.709"}}, {25, 25}},
+        // The D-Cinema grey ramp leaves its white preset on: Native's colour readings, taken in
+        // it, are not Native's grey ramp's white and stay out of its journal.
+        PerSpaceJournalCase{"Native,D-Cinema",
+                            {{"run_Native.ti3", "Native"}, {"run_D_CINEMA.ti3", "D-Cinema"}},
+                            {16, 25}}));
 
 TEST(MeasureRunCommand, JsonHoldsResultsPerColorSpaceAndEveryReading) {
   const Outcome run =
