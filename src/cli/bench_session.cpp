@@ -8,7 +8,6 @@
 
 #include "app/app_ids.h"
 #include "app/tintra_app.h"
-#include "cli/number_arguments.h"
 #include "measurement/measure_ids.h"
 #include "platform/device_text.h"
 #include "platform/in_process_serial.h"
@@ -24,13 +23,6 @@ namespace tintra::cli {
 namespace {
 
 constexpr std::int64_t kHighestSeed = 4'294'967'295;
-
-std::optional<MeterType> modelNamed(std::string_view name) {
-  for (std::size_t i = 0; i < kMeterTypeNames.size(); ++i) {
-    if (kMeterTypeNames[i] == name) return static_cast<MeterType>(i);
-  }
-  return std::nullopt;
-}
 
 // A named port that is not there: a simulated one not on the bench, or a device path that does
 // not exist. Connecting would otherwise quietly use whatever the list offers instead.
@@ -160,43 +152,38 @@ std::function<void(sim::MeterFault)> MeterFaultSwitch(sim::SimulatedBench& bench
   }
 }
 
-TakenOption TakeConnectionOption(std::span<const std::string_view> args, std::size_t& i,
-                                 ConnectionOptions& options) {
-  const std::string_view name = args[i];
-  if (name == "--simulate") {
-    options.simulate = true;
-    return {true, std::nullopt};
-  }
-  if (name != "--monitor" && name != "--meter" && name != "--meter-model" && name != "--seed" &&
-      name != "--fault" && name != "--panel")
-    return {};
-  if (i + 1 == args.size()) return {true, std::string(name) + " needs a value"};
-  const std::string_view value = args[++i];
-  if ((name == "--monitor" || name == "--meter") && value.empty())
-    return {true, std::string(name) + " needs a port, not an empty name"};
-  if (name == "--monitor") {
-    options.monitorPort = value;
-  } else if (name == "--meter") {
-    options.meterPort = value;
-  } else if (name == "--meter-model") {
-    options.model = modelNamed(value);
-    if (!options.model) return {true, "unknown meter model '" + std::string(value) + "'"};
-  } else if (name == "--seed") {
-    const auto seed = ParseWholeNumberIn(value, 0, kHighestSeed);
-    if (!seed)
-      return {true, "--seed needs a whole number from 0 to " + std::to_string(kHighestSeed) +
-                        ", not '" + std::string(value) + "'"};
-    options.seed = static_cast<std::uint32_t>(*seed);
-  } else if (name == "--panel") {
-    if (!sim::ApplyPanelTrait(value, options.traits))
-      return {true, "--panel: unknown trait '" + std::string(value) + "' (" +
-                        sim::kPanelTraitNames + ")"};
-  } else {
-    auto fault = sim::PlannedFaultOf(value);
-    if (auto* problem = std::get_if<std::string>(&fault)) return {true, *problem};
-    options.faults.push_back(std::get<sim::PlannedFault>(fault));
-  }
-  return {true, std::nullopt};
+void AddConnectionOptions(OptionTable& table, ConnectionOptions& options) {
+  constexpr std::string_view kEmptyPort = "{option} needs a port, not an empty name";
+  std::vector<std::string_view> models(kMeterTypeNames.begin(), kMeterTypeNames.end());
+  table.flag("--simulate", options.simulate)
+      .value("--monitor",
+             NonEmptyText([&options](std::string_view port) { options.monitorPort = port; },
+                          kEmptyPort))
+      .value(
+          "--meter",
+          NonEmptyText([&options](std::string_view port) { options.meterPort = port; }, kEmptyPort))
+      .value("--meter-model",
+             ChoiceOf(
+                 std::move(models),
+                 [&options](std::size_t model) { options.model = static_cast<MeterType>(model); },
+                 "unknown meter model '{value}'"))
+      .value("--seed", WholeNumberIn(0, kHighestSeed,
+                                     [&options](std::int64_t seed) {
+                                       options.seed = static_cast<std::uint32_t>(seed);
+                                     }))
+      .value("--fault",
+             [&options](std::string_view, std::string_view value) -> std::optional<std::string> {
+               auto fault = sim::PlannedFaultOf(value);
+               if (auto* problem = std::get_if<std::string>(&fault)) return *problem;
+               options.faults.push_back(std::get<sim::PlannedFault>(fault));
+               return std::nullopt;
+             })
+      .value("--panel",
+             [&options](std::string_view, std::string_view value) -> std::optional<std::string> {
+               if (sim::ApplyPanelTrait(value, options.traits)) return std::nullopt;
+               return "--panel: unknown trait '" + std::string(value) + "' (" +
+                      sim::kPanelTraitNames + ")";
+             });
 }
 
 std::optional<std::string> CheckConnectionOptions(ConnectionOptions& options) {

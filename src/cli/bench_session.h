@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/tintra_dlg.h"
+#include "cli/option_table.h"
 #include "meters/meter_type.h"
 #include "platform/prompts.h"
 #include "platform/queued_event_loop.h"
@@ -41,13 +42,8 @@ inline constexpr const char* kConnectionUsage =
     "4294967295. --panel: bright, crushed-black, uniform (no falloff towards the edges) or warm\n"
     "(settled, as if switched on long ago; without it the panel starts cold and warms up).\n";
 
-// What TakeConnectionOption made of args[i].
-struct TakenOption {
-  bool taken = false;                  // args[i] was a connection option (and i now its last)
-  std::optional<std::string> problem;  // what is wrong with it
-};
-TakenOption TakeConnectionOption(std::span<const std::string_view> args, std::size_t& i,
-                                 ConnectionOptions& options);
+// Adds the connection options to a command's table.
+void AddConnectionOptions(OptionTable& table, ConnectionOptions& options);
 
 // After parsing: the options that are required and the ports that must exist; a message for the
 // first that is not right. Fills in the simulated defaults.

@@ -113,60 +113,35 @@ std::optional<std::string> parseRows(std::string_view list, std::vector<int>& ro
   }
 }
 
-std::optional<std::string> parseValue(std::string_view name, std::string_view value,
-                                      Options& options) {
-  if (name == "--white") return parseRows(value, options.rows.emplace());
-  if (name == "--spaces") return ParseColorSpaceList(value, options.spaces.emplace());
-  if (name == "--gamma-steps") {
-    const auto entry = std::find(kGammaSteps.begin(), kGammaSteps.end(), value);
-    if (entry == kGammaSteps.end())
-      return "--gamma-steps wants 16, 32, 64, 128, 256, 512 or 1024, not '" + std::string(value) +
-             "'";
-    options.gammaSteps = static_cast<int>(entry - kGammaSteps.begin());
-    return std::nullopt;
-  }
-  if (name == "--target-gamma") {
-    if (value != "2.2" && value != "2.35")
-      return "--target-gamma wants 2.2 or 2.35, not '" + std::string(value) + "'";
-    options.gamma235 = value == "2.35";
-    return std::nullopt;
-  }
-  if (value != "120" && value != "400")
-    return "--luminance wants 120 or 400, not '" + std::string(value) + "'";
-  options.luminance400 = value == "400";
-  return std::nullopt;
-}
-
 std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view name = args[i];
-    if (const TakenOption taken = TakeConnectionOption(args, i, options.connection); taken.taken) {
-      if (taken.problem) return taken.problem;
-    } else if (name == "--json") {
-      options.json = true;
-    } else if (name == "--lut") {
-      options.lut = true;
-    } else if (name == "--resume") {
-      options.resume = true;
-    } else if (name == "--accept-unreached") {
-      options.acceptUnreached = true;
-    } else if (name == "--ti3") {
-      if (i + 1 == args.size()) return std::string("--ti3 needs a value");
-      options.ti3 = std::filesystem::path(args[++i]);
-    } else if (name == "--quick") {
-      options.quick = true;
-    } else if (name == "--regamma") {
-      options.regamma = true;
-    } else if (name == "--out") {
-      if (auto problem = TakeFileName(args, i, options.out)) return problem;
-    } else if (name == "--white" || name == "--spaces" || name == "--gamma-steps" ||
-               name == "--target-gamma" || name == "--luminance") {
-      if (i + 1 == args.size()) return std::string(name) + " needs a value";
-      if (auto problem = parseValue(name, args[++i], options)) return problem;
-    } else {
-      return "unknown option '" + std::string(name) + "'";
-    }
-  }
+  OptionTable table;
+  AddConnectionOptions(table, options.connection);
+  table.flag("--json", options.json)
+      .flag("--lut", options.lut)
+      .flag("--resume", options.resume)
+      .flag("--accept-unreached", options.acceptUnreached)
+      .flag("--quick", options.quick)
+      .flag("--regamma", options.regamma)
+      .value("--ti3",
+             AnyText([&](std::string_view file) { options.ti3 = std::filesystem::path(file); }))
+      .value("--out", FileName(options.out))
+      .value("--white",
+             [&](std::string_view, std::string_view list) {
+               return parseRows(list, options.rows.emplace());
+             })
+      .value("--spaces",
+             [&](std::string_view, std::string_view list) {
+               return ParseColorSpaceList(list, options.spaces.emplace());
+             })
+      .value("--gamma-steps",
+             ChoiceOf({kGammaSteps.begin(), kGammaSteps.end()},
+                      [&](std::size_t steps) { options.gammaSteps = static_cast<int>(steps); }))
+      .value("--target-gamma",
+             ChoiceOf({"2.2", "2.35"}, [&](std::size_t gamma) { options.gamma235 = gamma == 1; }))
+      .value("--luminance", ChoiceOf({"120", "400"}, [&](std::size_t luminance) {
+               options.luminance400 = luminance == 1;
+             }));
+  if (auto problem = table.parse(args)) return problem;
   if (options.lut && (options.rows || options.gammaSteps))
     return std::string(
         "--lut runs the colour-space calibration alone: no --white or --gamma-steps");

@@ -7,6 +7,7 @@
 
 #include "cli/field_output.h"
 #include "cli/number_arguments.h"
+#include "cli/option_table.h"
 #include "color/chromaticity.h"
 #include "color/color_space.h"
 #include "color/colorimetry.h"
@@ -57,19 +58,15 @@ struct Arguments {
 
 std::optional<UsageError> splitArguments(std::span<const std::string_view> args,
                                          Arguments& parsed) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (!arg.starts_with("--")) {
-      parsed.positional.push_back(arg);
-    } else if (arg == "--json") {
-      parsed.json = true;
-    } else if (arg == "--lv" || arg == "--white") {
-      if (i + 1 == args.size()) return UsageError{std::string(arg) + " needs a value"};
-      (arg == "--lv" ? parsed.lv : parsed.white) = args[++i];
-    } else {
-      return UsageError{"unknown option '" + std::string(arg) + "'"};
-    }
-  }
+  OptionTable table;
+  table.flag("--json", parsed.json)
+      .value("--lv", AnyText([&](std::string_view value) { parsed.lv = value; }))
+      .value("--white", AnyText([&](std::string_view value) { parsed.white = value; }))
+      .positional([&](std::string_view arg) {
+        parsed.positional.push_back(arg);
+        return std::optional<std::string>();
+      });
+  if (auto problem = table.parse(args)) return UsageError{*problem};
   return std::nullopt;
 }
 

@@ -27,18 +27,15 @@ struct Options {
 };
 
 std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (const TakenOption taken = TakeConnectionOption(args, i, options.connection); taken.taken) {
-      if (taken.problem) return taken.problem;
-    } else if (arg.starts_with("--") || !options.file.empty()) {
-      return "unexpected argument '" + std::string(arg) + "'";
-    } else if (arg.empty()) {
-      return std::string("FILE needs a name, not an empty one");
-    } else {
-      options.file = arg;
-    }
-  }
+  OptionTable table({.unknown = "unexpected argument '{option}'"});
+  AddConnectionOptions(table, options.connection);
+  table.positional([&options](std::string_view arg) -> std::optional<std::string> {
+    if (!options.file.empty()) return "unexpected argument '" + std::string(arg) + "'";
+    if (arg.empty()) return std::string("FILE needs a name, not an empty one");
+    options.file = arg;
+    return std::nullopt;
+  });
+  if (auto problem = table.parse(args)) return problem;
   if (options.file.empty()) return std::string("FILE is required");
   return CheckConnectionOptions(options.connection);
 }

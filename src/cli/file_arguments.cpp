@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <cctype>
 
+#include "files/save_report.h"
+
 namespace tintra::cli {
 
-std::optional<std::string> TakeFileName(std::span<const std::string_view> args, std::size_t& i,
-                                        std::optional<std::filesystem::path>& name) {
-  const std::string option(args[i]);
-  if (i + 1 == args.size()) return option + " needs a value";
-  const std::string_view value = args[++i];
-  if (value.empty()) return option + " needs a name, not an empty one";
-  name = std::filesystem::path(value);
-  return std::nullopt;
+ValueTaker FileName(std::optional<std::filesystem::path>& name) {
+  return NonEmptyText([&name](std::string_view value) { name = std::filesystem::path(value); });
+}
+
+ValueTaker ReportFileName(std::optional<std::filesystem::path>& name) {
+  return [&name](std::string_view option, std::string_view value) -> std::optional<std::string> {
+    if (auto problem = FileName(name)(option, value)) return problem;
+    if (ReportFormatOf(*name)) return std::nullopt;
+    return std::string(option) + ": the name must end in .xlsx (a workbook) or .txt (text)";
+  };
 }
 
 std::optional<std::string> CheckPngName(std::string_view option,

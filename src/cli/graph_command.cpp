@@ -9,6 +9,7 @@
 #include "cli/file_arguments.h"
 #include "cli/number_arguments.h"
 #include "cli/offscreen_application.h"
+#include "cli/option_table.h"
 #include "cli/point_file.h"
 #include "color/color_space.h"
 #include "graphs/cgraph.h"
@@ -71,35 +72,35 @@ bool parseSize(std::string_view text, Options& options) {
 
 // Parses the options; a message for the first bad one.
 std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view name = args[i];
-    if (i + 1 >= args.size()) return "option " + std::string(name) + " needs a value";
-    const std::string_view value = args[++i];
-    if (name == "--mode") {
-      options.mode = modeNamed(value);
-      if (!options.mode) return "unknown mode '" + std::string(value) + "'";
-    } else if (name == "--points") {
-      options.pointsFile = value;
-    } else if (name == "--out") {
-      options.outFile = value;
-    } else if (name == "--gamut") {
-      options.gamut = ColorSpaceFromName(value);
-      if (!options.gamut) return "unknown colour space '" + std::string(value) + "'";
-    } else if (name == "--labels") {
-      if (value == "patches") {
-        options.labels = kColorPatchPoints;
-      } else if (value == "temperatures") {
-        options.labels = kColorTemperaturePoints;
-      } else {
-        return "unknown labels '" + std::string(value) + "' (patches or temperatures)";
-      }
-      options.labelled = true;
-    } else if (name == "--size") {
-      if (!parseSize(value, options)) return "bad size '" + std::string(value) + "' (WxH)";
-    } else {
-      return "unknown option '" + std::string(name) + "'";
-    }
-  }
+  OptionTable table({.missingValue = "option {option} needs a value", .pairsOnly = true});
+  table
+      .value("--mode",
+             [&](std::string_view, std::string_view value) -> std::optional<std::string> {
+               options.mode = modeNamed(value);
+               if (!options.mode) return "unknown mode '" + std::string(value) + "'";
+               return std::nullopt;
+             })
+      .value("--points", AnyText([&](std::string_view file) { options.pointsFile = file; }))
+      .value("--out", AnyText([&](std::string_view file) { options.outFile = file; }))
+      .value("--gamut",
+             [&](std::string_view, std::string_view value) -> std::optional<std::string> {
+               options.gamut = ColorSpaceFromName(value);
+               if (!options.gamut) return "unknown colour space '" + std::string(value) + "'";
+               return std::nullopt;
+             })
+      .value("--labels", ChoiceOf(
+                             {"patches", "temperatures"},
+                             [&](std::size_t labels) {
+                               options.labels =
+                                   labels == 0 ? kColorPatchPoints : kColorTemperaturePoints;
+                               options.labelled = true;
+                             },
+                             "unknown labels '{value}' (patches or temperatures)"))
+      .value("--size", [&](std::string_view, std::string_view value) -> std::optional<std::string> {
+        if (!parseSize(value, options)) return "bad size '" + std::string(value) + "' (WxH)";
+        return std::nullopt;
+      });
+  if (auto problem = table.parse(args)) return problem;
   if (!options.mode) return "--mode is required";
   if (options.pointsFile.empty()) return "--points is required";
   if (options.outFile.empty()) return "--out is required";

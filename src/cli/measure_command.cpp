@@ -4,9 +4,8 @@
 #include <string>
 
 #include "app/app_ids.h"
-#include "run/log_pane.h"
 #include "cli/bench_session.h"
-#include "cli/number_arguments.h"
+#include "run/log_pane.h"
 
 namespace tintra::cli {
 namespace {
@@ -26,22 +25,16 @@ struct Options {
 
 // Parses the options; a message for the first bad one.
 std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view name = args[i];
-    if (const TakenOption taken = TakeConnectionOption(args, i, options.connection); taken.taken) {
-      if (taken.problem) return taken.problem;
-      continue;
-    }
-    if (name != "--count" && name != "--timeout")
-      return "unknown option '" + std::string(name) + "'";
-    if (i + 1 == args.size()) return std::string(name) + " needs a value";
-    const std::string_view value = args[++i];
-    const auto parsed = ParseWholeNumberIn(value, 1, 1'000'000);
-    if (!parsed)
-      return std::string(name) + " needs a whole number from 1 to 1000000, not '" +
-             std::string(value) + "'";
-    (name == "--count" ? options.count : options.timeoutSeconds) = static_cast<int>(*parsed);
-  }
+  constexpr std::int64_t kHighest = 1'000'000;
+  OptionTable table;
+  AddConnectionOptions(table, options.connection);
+  table
+      .value("--count", WholeNumberIn(1, kHighest,
+                                      [&](std::int64_t n) { options.count = static_cast<int>(n); }))
+      .value("--timeout", WholeNumberIn(1, kHighest, [&](std::int64_t n) {
+               options.timeoutSeconds = static_cast<int>(n);
+             }));
+  if (auto problem = table.parse(args)) return problem;
   return CheckConnectionOptions(options.connection);
 }
 

@@ -96,34 +96,20 @@ std::optional<std::string> checkJournalFiles(const Options& options) {
 }
 
 std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view name = args[i];
-    if (const TakenOption taken = TakeConnectionOption(args, i, options.connection); taken.taken) {
-      if (taken.problem) return taken.problem;
-    } else if (name == "--gamma") {
-      options.targets |= kGammaTarget;
-    } else if (name == "--color") {
-      options.targets |= kColorTarget;
-    } else if (name == "--cct") {
-      options.targets |= kColorTemperatureTarget;
-    } else if (name == "--json") {
-      options.json = true;
-    } else if (name == "--ti3") {
-      if (i + 1 == args.size()) return std::string("--ti3 needs a value");
-      options.ti3 = std::filesystem::path(args[++i]);
-    } else if (name == "--graph-dir") {
-      if (auto problem = TakeFileName(args, i, options.graphDir)) return problem;
-    } else if (name == "--report") {
-      if (auto problem = TakeFileName(args, i, options.report)) return problem;
-      if (!ReportFormatOf(*options.report))
-        return "--report: the name must end in .xlsx (a workbook) or .txt (text)";
-    } else if (name == "--spaces") {
-      if (i + 1 == args.size()) return std::string("--spaces needs a value");
-      if (auto problem = ParseColorSpaceList(args[++i], options.spaces)) return problem;
-    } else {
-      return "unknown option '" + std::string(name) + "'";
-    }
-  }
+  OptionTable table;
+  AddConnectionOptions(table, options.connection);
+  table.flag("--gamma", [&] { options.targets |= kGammaTarget; })
+      .flag("--color", [&] { options.targets |= kColorTarget; })
+      .flag("--cct", [&] { options.targets |= kColorTemperatureTarget; })
+      .flag("--json", options.json)
+      .value("--ti3",
+             AnyText([&](std::string_view file) { options.ti3 = std::filesystem::path(file); }))
+      .value("--graph-dir", FileName(options.graphDir))
+      .value("--report", ReportFileName(options.report))
+      .value("--spaces", [&](std::string_view, std::string_view list) {
+        return ParseColorSpaceList(list, options.spaces);
+      });
+  if (auto problem = table.parse(args)) return problem;
   if (options.targets == 0) options.targets = kGammaTarget | kColorTarget | kColorTemperatureTarget;
   if (auto problem = checkJournalFiles(options)) return problem;
   if (options.graphDir) {

@@ -3,30 +3,36 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_table.h"
 #include "platform/port_discovery.h"
 
 namespace tintra::cli {
+namespace {
+
+constexpr std::string_view kPortNeedsPath = "--port needs a path";
+
+}  // namespace
 
 int RunPortsCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                     const std::filesystem::path& sysfsTtyRoot) {
   std::vector<std::string> extraPorts;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      out << "Usage: tintra-cli ports [--port PATH]...\n"
-             "Lists the serial ports the program offers: those named with --port first, then\n"
-             "the machine's serial devices. At most "
-          << PortList::kCapacity << " are listed.\n";
-      return 0;
-    }
-    if (args[i] != "--port") {
-      err << "tintra-cli ports: unknown argument '" << args[i] << "'\n";
-      return 2;
-    }
-    if (i + 1 == args.size() || args[i + 1].empty()) {
-      err << "tintra-cli ports: --port needs a path\n";
-      return 2;
-    }
-    extraPorts.emplace_back(args[++i]);
+  bool help = false;
+  OptionTable table({.unknown = "unknown argument '{option}'", .missingValue = kPortNeedsPath});
+  table.stop("--help", help)
+      .stop("-h", help)
+      .value("--port", NonEmptyText([&](std::string_view port) { extraPorts.emplace_back(port); },
+                                    kPortNeedsPath));
+  const std::optional<std::string> problem = table.parse(args);
+  if (help) {
+    out << "Usage: tintra-cli ports [--port PATH]...\n"
+           "Lists the serial ports the program offers: those named with --port first, then\n"
+           "the machine's serial devices. At most "
+        << PortList::kCapacity << " are listed.\n";
+    return 0;
+  }
+  if (problem) {
+    err << "tintra-cli ports: " << *problem << '\n';
+    return 2;
   }
   const PortList list = EnumeratePorts(extraPorts, sysfsTtyRoot);
   for (const auto& name : list.names) out << name << '\n';

@@ -75,45 +75,28 @@ std::optional<std::string> parseLevels(std::string_view text, std::vector<int>& 
   return std::nullopt;
 }
 
-std::optional<std::string> parsePositive(std::span<const std::string_view> args, std::size_t& i,
-                                         double& value) {
-  const std::string_view name = args[i];
-  if (i + 1 == args.size()) return std::string(name) + " needs a value";
-  const auto number = ParseFiniteNumber(args[++i]);
-  if (!number || *number <= 0)
-    return std::string(name) + " needs a number above 0, not '" + std::string(args[i]) + "'";
-  value = *number;
-  return std::nullopt;
-}
-
 std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view name = args[i];
-    if (const TakenOption taken = TakeConnectionOption(args, i, options.connection); taken.taken) {
-      if (taken.problem) return taken.problem;
-    } else if (name == "--json") {
-      options.json = true;
-    } else if (name == "--no-prompt") {
-      options.noPrompt = true;
-    } else if (name == "--levels") {
-      if (i + 1 == args.size()) return std::string("--levels needs a value");
-      if (auto problem = parseLevels(args[++i], options.levels)) return problem;
-    } else if (name == "--max-de2000") {
-      if (auto problem = parsePositive(args, i, options.tolerances.maxDeltaE2000)) return problem;
-    } else if (name == "--max-luminance-deviation") {
-      if (auto problem = parsePositive(args, i, options.tolerances.maxLuminanceDeviation))
-        return problem;
-    } else if (name == "--report") {
-      if (auto problem = TakeFileName(args, i, options.report)) return problem;
-      if (!ReportFormatOf(*options.report))
-        return "--report: the name must end in .xlsx (a workbook) or .txt (text)";
-    } else if (name == "--map") {
-      if (auto problem = TakeFileName(args, i, options.map)) return problem;
-      if (auto problem = CheckPngName(name, *options.map)) return problem;
-    } else {
-      return "unknown option '" + std::string(name) + "'";
-    }
-  }
+  constexpr NumberRange kAboveZero{0.0, false};
+  constexpr std::string_view kNotAboveZero = "{option} needs a number above 0, not '{value}'";
+  UniformityTolerances& tolerances = options.tolerances;
+  OptionTable table;
+  AddConnectionOptions(table, options.connection);
+  table.flag("--json", options.json)
+      .flag("--no-prompt", options.noPrompt)
+      .value("--levels", [&](std::string_view,
+                             std::string_view list) { return parseLevels(list, options.levels); })
+      .value("--max-de2000", NumberIn(kAboveZero, kNotAboveZero,
+                                      [&](double limit) { tolerances.maxDeltaE2000 = limit; }))
+      .value("--max-luminance-deviation",
+             NumberIn(kAboveZero, kNotAboveZero,
+                      [&](double limit) { tolerances.maxLuminanceDeviation = limit; }))
+      .value("--report", ReportFileName(options.report))
+      .value("--map",
+             [&](std::string_view option, std::string_view value) -> std::optional<std::string> {
+               if (auto problem = FileName(options.map)(option, value)) return problem;
+               return CheckPngName(option, *options.map);
+             });
+  if (auto problem = table.parse(args)) return problem;
   options.tolerances.recommendedDeltaE2000 =
       std::min(options.tolerances.recommendedDeltaE2000, options.tolerances.maxDeltaE2000);
   return CheckConnectionOptions(options.connection);

@@ -9,7 +9,6 @@
 #include "cli/bench_session.h"
 #include "cli/file_arguments.h"
 #include "cli/json_writer.h"
-#include "cli/number_arguments.h"
 #include "cli/offscreen_application.h"
 #include "cli/progress_line.h"
 #include "color/color_space.h"
@@ -49,65 +48,51 @@ struct Options {
   std::optional<std::filesystem::path> report;
 };
 
-std::optional<std::string> parseLimit(std::span<const std::string_view> args, std::size_t& i,
-                                      double& limit) {
-  const std::string_view name = args[i];
-  if (i + 1 == args.size()) return std::string(name) + " needs a value";
-  const auto value = ParseFiniteNumber(args[++i]);
-  if (!value || *value < 0.0)
-    return std::string(name) + ": not a limit '" + std::string(args[i]) + "'";
-  limit = *value;
-  return std::nullopt;
-}
-
 std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
   VerificationRequest& request = options.request;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view name = args[i];
-    if (const TakenOption taken = TakeConnectionOption(args, i, options.connection); taken.taken) {
-      if (taken.problem) return taken.problem;
-    } else if (name == "--json") {
-      options.json = true;
-    } else if (name == "--mean-max") {
-      if (auto problem = parseLimit(args, i, request.limits.meanDeltaE)) return problem;
-    } else if (name == "--max") {
-      if (auto problem = parseLimit(args, i, request.limits.maxDeltaE)) return problem;
-    } else if (name == "--grey-max") {
-      if (auto problem = parseLimit(args, i, request.limits.meanGreyBalance)) return problem;
-    } else if (i + 1 == args.size() && (name == "--space" || name == "--lut" ||
-                                        name == "--luminance" || name == "--target-gamma")) {
-      return std::string(name) + " needs a value";
-    } else if (name == "--report") {
-      if (auto problem = TakeFileName(args, i, options.report)) return problem;
-      if (!ReportFormatOf(*options.report))
-        return "--report: the name must end in .xlsx (a workbook) or .txt (text)";
-    } else if (name == "--space") {
-      const std::string_view value = args[++i];
-      const auto space = ColorSpaceFromName(value);
-      const auto standard = space ? StandardOf(*space) : std::nullopt;
-      if (!standard) return "--space: not a colour standard '" + std::string(value) + "'";
-      request.standard = *standard;
-    } else if (name == "--lut") {
-      std::optional<std::filesystem::path> file;
-      if (auto problem = TakeFileName(args, i, file)) return problem;
-      CubeFileRead read = ReadCubeFileAt(*file);
-      if (!read.table) return "--lut: " + read.problem;
-      request.lut = std::move(read.table);
-      request.lutName = file->string();
-    } else if (name == "--luminance") {
-      const std::string_view value = args[++i];
-      if (value != "120" && value != "400")
-        return "--luminance: 120 or 400, not '" + std::string(value) + "'";
-      request.targetLuminance = value == "120" ? 120 : 400;
-    } else if (name == "--target-gamma") {
-      const std::string_view value = args[++i];
-      if (value != "2.2" && value != "2.35")
-        return "--target-gamma: 2.2 or 2.35, not '" + std::string(value) + "'";
-      options.targetGamma = value == "2.2" ? 2.2 : 2.35;
-    } else {
-      return "unknown option '" + std::string(name) + "'";
-    }
-  }
+  constexpr std::string_view kNotALimit = "{option}: not a limit '{value}'";
+  constexpr NumberRange kLimits{0.0, true};
+  constexpr std::string_view kRefusal = "{option}: {choices}, not '{value}'";
+  OptionTable table;
+  AddConnectionOptions(table, options.connection);
+  table.flag("--json", options.json)
+      .value("--mean-max", NumberIn(kLimits, kNotALimit,
+                                    [&](double limit) { request.limits.meanDeltaE = limit; }))
+      .value("--max",
+             NumberIn(kLimits, kNotALimit, [&](double limit) { request.limits.maxDeltaE = limit; }))
+      .value("--grey-max", NumberIn(kLimits, kNotALimit,
+                                    [&](double limit) { request.limits.meanGreyBalance = limit; }))
+      .value("--report", ReportFileName(options.report))
+      .value("--space",
+             [&](std::string_view, std::string_view value) -> std::optional<std::string> {
+               const auto space = ColorSpaceFromName(value);
+               const auto standard = space ? StandardOf(*space) : std::nullopt;
+               if (!standard) return "--space: not a colour standard '" + std::string(value) + "'";
+               request.standard = *standard;
+               return std::nullopt;
+             })
+      .value("--lut",
+             [&](std::string_view option, std::string_view value) -> std::optional<std::string> {
+               std::optional<std::filesystem::path> file;
+               if (auto problem = FileName(file)(option, value)) return problem;
+               CubeFileRead read = ReadCubeFileAt(*file);
+               if (!read.table) return "--lut: " + read.problem;
+               request.lut = std::move(read.table);
+               request.lutName = file->string();
+               return std::nullopt;
+             })
+      .value("--luminance", ChoiceOf(
+                                {"120", "400"},
+                                [&](std::size_t luminance) {
+                                  request.targetLuminance = luminance == 0 ? 120 : 400;
+                                },
+                                kRefusal))
+      .value(
+          "--target-gamma",
+          ChoiceOf(
+              {"2.2", "2.35"},
+              [&](std::size_t gamma) { options.targetGamma = gamma == 0 ? 2.2 : 2.35; }, kRefusal));
+  if (auto problem = table.parse(args)) return problem;
   return CheckConnectionOptions(options.connection);
 }
 
