@@ -76,9 +76,7 @@ void CTintraDlg::completionTick() {
     UpdateLamps(monitorBytes, collected.meterOk, false);
     const DeviceSigns signs{meters_->state.meterPresent, lamps_.monitorLit(), lamps_.meterLit(),
                             collected.status == Collected::Taken};
-    if (runner_.endIfDeviceSilent(signs) || measurement_->EndRunIfDeviceSilent(signs) ||
-        endProcedureIfDeviceSilent(signs))
-      return;
+    if (runner_.endIfDeviceSilent(signs) || endProcedureIfDeviceSilent(signs)) return;
     if (collected.status == Collected::NotWanted) {
       setTimer(kRequestTimer, collected.requestDelay);
       OperationStep = 0;

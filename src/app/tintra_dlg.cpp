@@ -152,33 +152,20 @@ void CTintraDlg::createPages() {
       env_.console,
   });
   measurement_ = std::make_unique<MeasurementRun>(MeasurementContext{
-      env_.loop,
-      log_,
-      env_.sound,
-      monitorSerial_,
+      runEnvironment(),
       *measure_,
-      OperationCode,
-      OperationStep,
-      ProgressCount,
       probePosition,
       probeIndicator(),
       calib_->calibrationData.PanelGammaOffset,
-      meters_->state.reading,
-      [this] { return lamps_.monitorLit(); },
-      [this] { return lamps_.meterLit(); },
-      [this](bool enable, int mode) { SetControlsEnabled(enable, mode); },
       [this] { return calib_->targetGamma; },
-      &shownPatch_,
       [this] { return startUniformityFromMeasurePage(); },
   });
+  runner_.add(*measurement_);
   uniformity_ = std::make_unique<UniformityRun>(
       UniformityContext{runEnvironment(), probePosition, probeIndicator(), *measure_});
   uniformity_->settings.askOperator = !env_.probeFollowsMarker;
   runner_.add(*uniformity_);
   AddReportBlock(std::make_unique<UniformityReportBlock>(*measure_, *uniformity_));
-  RegisterStep(kMeasureGamma, [this] { measurement_->GammaPassStep(); });
-  RegisterStep(kMeasureColor, [this] { measurement_->ColorPassStep(); });
-  RegisterStep(kMeasureColorTemperature, [this] { measurement_->ColorTemperaturePassStep(); });
   createVerification();
 }
 

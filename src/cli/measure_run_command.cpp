@@ -158,11 +158,12 @@ class MeasureRun {
     MeasurementRun& run = s_.window.measurement();
     run.onPassReading = [this](const PassReading& r) { taken_.push_back(r); };
     watchProgress();
+    s_.window.runner().clearOutcome();
     page().controls().get<Button>(kMeasure).click();
     s_.loop.runFor(0);
-    if (!run.running() && !run.lastEnd()) {
-      err_ << "tintra-cli measure-run: the run did not start: " << LastSystemLine(s_.window)
-           << '\n';
+    const auto& outcome = s_.window.runner().lastOutcome();
+    if (!run.running() && (!outcome || outcome->failure == FailureKind::NotStarted)) {
+      err_ << "tintra-cli measure-run: the run did not start: " << OutcomeReason(s_.window) << '\n';
       return 1;
     }
     // An asked-for journal that cannot be kept ends the run: its readings would be lost.
@@ -187,13 +188,17 @@ class MeasureRun {
       err_ << "tintra-cli measure-run: " << PrintableText(*s_.window.journalProblem()) << '\n';
       return 1;
     }
-    if (run.lastEnd() == RunEnd::Completed) return 0;
-    err_ << "tintra-cli measure-run: " << LastSystemLine(s_.window) << '\n';
+    if (completed()) return 0;
+    err_ << "tintra-cli measure-run: " << OutcomeReason(s_.window) << '\n';
     return 1;
   }
 
  private:
   CMeasure& page() { return s_.window.measurePage(); }
+  bool completed() const {
+    const auto& outcome = s_.window.runner().lastOutcome();
+    return outcome && outcome->completed();
+  }
   void setBox(int id, bool ticked) {
     auto& box = page().controls().get<Button>(id);
     if (box.isChecked() != ticked) box.click();
@@ -289,13 +294,14 @@ class MeasureRun {
 
   void writeJson() {
     JsonWriter json(out_);
-    const auto end = s_.window.measurement().lastEnd();
+    const auto& outcome = s_.window.runner().lastOutcome();
+    const FailureKind failure = outcome ? outcome->failure : FailureKind::None;
     json.beginObject();
-    json.booleanField("completed", end == RunEnd::Completed);
+    json.booleanField("completed", completed());
     json.key("stoppedBy");
-    if (end == RunEnd::MonitorSilent) {
+    if (failure == FailureKind::MonitorSilent) {
       json.string("monitor");
-    } else if (end == RunEnd::MeterSilent) {
+    } else if (failure == FailureKind::MeterSilent) {
       json.string("meter");
     } else {
       json.null();

@@ -1,9 +1,9 @@
 // The colour pass: black, white, the primaries and the secondaries on each run colour space.
 #include <array>
 
-#include "run/operation_codes.h"
 #include "measurement/measurement_run.h"
 #include "monitor/monitor_commands.h"
+#include "run/operation_codes.h"
 
 namespace tintra {
 namespace {
@@ -36,7 +36,7 @@ constexpr Millis kPatternSettle = 10;
 
 void MeasurementRun::ColorPassStep() {
   CMeasure& page = ctx_.page;
-  int s = step();
+  int s = currentStep();
   if (s == 0 || s > kLastColorStep) {
     s = 0;
     killCycleTimers();

@@ -2,9 +2,9 @@
 // space.
 #include <array>
 
-#include "run/operation_codes.h"
 #include "measurement/measurement_run.h"
 #include "monitor/monitor_commands.h"
+#include "run/operation_codes.h"
 
 namespace tintra {
 namespace {
@@ -23,12 +23,12 @@ constexpr Millis kPresetSettle = 1000;
 
 void MeasurementRun::ColorTemperaturePassStep() {
   const int presets = ctx_.page.colorSpaceTicked() ? 4 : 5;
-  const int s = step();
+  const int s = currentStep();
   if (s == 0) {
     killCycleTimers();
     send(MonitorCommand::DrawPattern, PackRgb(255, 255, 255), kWhiteSettle);
   } else if (s <= presets) {
-    temperatureReadings_[static_cast<std::size_t>(s)] = ctx_.reading;
+    temperatureReadings_[static_cast<std::size_t>(s)] = ctx_.env.reading;
     showChartReading(s + kFirstTemperatureSlot - 1, colorChosen() ? s + kAfterColorPoints : s,
                      kColorTemperaturePoints | (colorChosen() ? kColorPatchPoints : 0));
   }

@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <span>
 
-#include "run/operation_codes.h"
-#include "run/log_pane.h"
 #include "color/color_space.h"
 #include "files/calibration_data.h"
 #include "measurement/measurement_run.h"
 #include "monitor/monitor_commands.h"
+#include "run/log_pane.h"
+#include "run/operation_codes.h"
 
 namespace tintra {
 namespace {
@@ -27,38 +27,38 @@ constexpr Millis kNextColorSpaceReading = 2000;
 void MeasurementRun::GammaPassStep() {
   CMeasure& page = ctx_.page;
   const int space = page.currentColorSpace;
-  const int s = step();
+  const int s = currentStep();
   if (s == 0) {
     killCycleTimers();
     send(MonitorCommand::DrawPattern, PackRgb(0, 0, 0), kPatternSettle);
     send(MonitorCommand::SetColorTemperature,
          space == static_cast<int>(ColorSpaceId::DCinema) ? kDCinemaWhiteSent : kStandardWhite,
          kPatternSettle);
-    ctx_.operationStep = 1;
+    ctx_.env.run().OperationStep = 1;
     requestTick(kNextReading);
     return;
   }
   if (s <= kLastGammaStep) {
     // This reading is of the level drawn one step earlier.
     const int level = kLevelStep * (s - 1);
-    LogReading(ctx_.log, ctx_.operationCode, ctx_.reading);
+    LogReading(ctx_.env.log, ctx_.env.run().OperationCode, ctx_.env.reading);
     if (s < kLastGammaStep) {
       const int next = kLevelStep * s;
       send(MonitorCommand::DrawPattern, PackRgb(next, next, next), kPatternSettle);
     }
-    StoreGammaReading(space, s, ctx_.reading);
+    StoreGammaReading(space, s, ctx_.env.reading);
     tell(-1, level);
     requestTick(kNextReading);
-    ++ctx_.operationStep;
+    ++ctx_.env.run().OperationStep;
     return;
   }
 
   // The ramp of this colour space is complete.
-  ShowGammaResult(space, ctx_.reading);
-  ctx_.operationStep = 0;
+  ShowGammaResult(space, ctx_.env.reading);
+  ctx_.env.run().OperationStep = 0;
   if (NextColorSpace()) {
-    ctx_.operationCode = kMeasureGamma;
-    ctx_.operationStep = 0;
+    ctx_.env.run().OperationCode = kMeasureGamma;
+    ctx_.env.run().OperationStep = 0;
     requestTick(kNextColorSpaceReading);
     return;
   }

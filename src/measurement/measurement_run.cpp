@@ -2,11 +2,11 @@
 
 #include <span>
 
-#include "run/operation_codes.h"
-#include "run/log_pane.h"
 #include "color/color_space.h"
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_link.h"
+#include "run/log_pane.h"
+#include "run/operation_codes.h"
 
 namespace tintra {
 namespace {
@@ -22,17 +22,30 @@ constexpr Millis kFirstRequest = 1000;
 constexpr Millis kRequestAfterStop = 100;
 constexpr Millis kChartPassNextReading = 3000;
 constexpr std::uint32_t kMarkerHidden = 10;  // a marker position beyond the screen's nine
-constexpr int kMeasurementLock = 1;          // SetControlsEnabled's mode for a measurement
 
 // Readings a pass plans per colour space; the colour-temperature pass leaves out the D-Cinema
 // white when it runs over a set of colour spaces.
 constexpr int kGammaReadings = 17;
 constexpr int kColorReadings = 9;
 
+RunOutcome outcomeOf(RunEnd end, std::string_view message) {
+  switch (end) {
+    case RunEnd::Completed:
+      return RunOutcome::Completed(MeasurementRun::kName);
+    case RunEnd::StoppedByOperator:
+      return RunOutcome::Stopped(MeasurementRun::kName, message);
+    case RunEnd::MonitorSilent:
+      return RunOutcome::Failed(MeasurementRun::kName, FailureKind::MonitorSilent, message);
+    case RunEnd::MeterSilent:
+      break;
+  }
+  return RunOutcome::Failed(MeasurementRun::kName, FailureKind::MeterSilent, message);
+}
+
 }  // namespace
 
 bool MeasurementRun::running() const {
-  const int code = ctx_.operationCode;
+  const int code = ctx_.env.run().OperationCode;
   return code == kMeasureGamma || code == kMeasureColor || code == kMeasureColorTemperature;
 }
 
@@ -46,54 +59,58 @@ bool MeasurementRun::temperatureChosen() const {
 
 std::optional<MeasuredDisplayState> MeasurementRun::stateOfNewestReading() const {
   // A pass's reading at step s is of the patch it drew at step s - 1.
-  const int s = step();
+  const int s = currentStep();
   const bool ofDrawnPatch =
-      (ctx_.operationCode == kMeasureGamma && s >= 1 && s <= kLastGammaStep) ||
-      (ctx_.operationCode == kMeasureColor && s >= 1 && s <= kLastColorStep);
+      (ctx_.env.run().OperationCode == kMeasureGamma && s >= 1 && s <= kLastGammaStep) ||
+      (ctx_.env.run().OperationCode == kMeasureColor && s >= 1 && s <= kLastColorStep);
   if (!ofDrawnPatch) return std::nullopt;
   return displayState_;
 }
 
 void MeasurementRun::send(MonitorCommand command, std::uint32_t value, Millis sleepMs) {
-  MonitorLink link{ctx_.monitorSerial, ctx_.loop, ctx_.log, ctx_.shownPatch};
-  SendMonitorCommand(link, ctx_.operationCode, command, value, sleepMs);
+  MonitorLink link = ctx_.env.monitor();
+  SendMonitorCommand(link, ctx_.env.run().OperationCode, command, value, sleepMs);
   if (command == MonitorCommand::SetMonitorColorSpace)
     displayState_.colorSpace = static_cast<int>(value);
   if (command == MonitorCommand::SetColorTemperature) displayState_.white = value;
 }
 
 void MeasurementRun::requestTick(Millis delay) {
-  ctx_.loop.setTimer(kRequestTimer, delay);
+  ctx_.env.loop.setTimer(kRequestTimer, delay);
 }
 
 void MeasurementRun::killCycleTimers() {
-  for (int id : {kMeterSetupTimer, kRequestTimer, kCompletionTimer}) ctx_.loop.killTimer(id);
+  for (int id : {kMeterSetupTimer, kRequestTimer, kCompletionTimer}) ctx_.env.loop.killTimer(id);
 }
 
 bool MeasurementRun::StartOrStopMeasurement() {
   CMeasure& page = ctx_.page;
   if (running()) {
-    // Stopping never asks for the devices: a run whose meter has gone must still stop.
-    endRun(RunEnd::StoppedByOperator, kStoppedByUser);
+    stop();
     return false;
   }
-  if (ctx_.operationCode != kIdle) return false;  // another procedure owns the cycle
-  if (!RequireConnection(ctx_.monitorConnected(), ctx_.meterConnected(), ctx_.log, ctx_.sound))
+  if (ctx_.env.run().OperationCode != kIdle) return false;  // another procedure owns the cycle
+  const bool monitorOk = ctx_.env.monitorConnected();
+  const bool meterOk = ctx_.env.meterConnected();
+  if (!RequireConnection(monitorOk, meterOk, ctx_.env.log, ctx_.env.sound)) {
+    notStarted(*MissingConnection(monitorOk, meterOk));
     return false;
+  }
   const bool overColorSpaces = page.colorSpaceTicked();
   if (overColorSpaces && page.selectedColorSpaces == 0) {
-    ctx_.log.LogLine(kLogSystem, kNoColorSpaceChosen);
+    ctx_.env.log.LogLine(kLogSystem, kNoColorSpaceChosen);
+    notStarted(kNoColorSpaceChosen);
     return false;
   }
   killCycleTimers();
-  ctx_.setControlsEnabled(false, kMeasurementLock);
+  ctx_.env.lockControls(false, ControlLock::Measuring);
   const auto position = static_cast<std::size_t>(ctx_.probePosition);
-  ctx_.log.LogLine(kLogPosition,
-                   std::string(kMeasurePositionIs) + (position < kProbePositionNames.size()
-                                                          ? kProbePositionNames[position]
-                                                          : kUnknownPositionName));
+  ctx_.env.log.LogLine(kLogPosition,
+                       std::string(kMeasurePositionIs) + (position < kProbePositionNames.size()
+                                                              ? kProbePositionNames[position]
+                                                              : kUnknownPositionName));
   send(MonitorCommand::Pause, 0, kPauseSettle);
-  ctx_.progressCount = 0;
+  ctx_.env.run().ProgressCount = 0;
   page.measurementTotal = 0;
   if (ctx_.probePosition != 0) return ctx_.startUniformity();
 
@@ -123,9 +140,8 @@ bool MeasurementRun::StartOrStopMeasurement() {
   bar.setRange(0, page.measurementTotal);
   bar.setStep(1);
   bar.setPosition(0);
-  ctx_.operationStep = 0;
+  ctx_.env.run().OperationStep = 0;
   lastEnd_.reset();
-  watch_.start(ctx_.loop.now());
   send(MonitorCommand::DrawTargetMarker, kMarkerHidden, kMarkerSettle);
   requestTick(kFirstRequest);
   return true;
@@ -134,11 +150,17 @@ bool MeasurementRun::StartOrStopMeasurement() {
 // The start was refused after the cycle's timers were killed: the controls unlock and the cycle
 // comes back, so that the lamps go on watching the devices.
 bool MeasurementRun::refuseStart(std::string_view first, std::string_view second) {
-  ctx_.log.LogLine(kLogSystem, first);
-  if (!second.empty()) ctx_.log.LogLine(kLogSystem, second);
-  ctx_.setControlsEnabled(true, 0);
+  ctx_.env.log.LogLine(kLogSystem, first);
+  if (!second.empty()) ctx_.env.log.LogLine(kLogSystem, second);
+  ctx_.env.lockControls(true, ControlLock::Unlocked);
   requestTick(kRequestAfterStop);
+  // The last line told is what the operator is to do about it.
+  notStarted(second.empty() ? first : second);
   return false;
+}
+
+void MeasurementRun::notStarted(std::string_view reason) {
+  ctx_.env.runner.finish(RunOutcome::Failed(kName, FailureKind::NotStarted, reason));
 }
 
 // The progress total and the first pass. Each pass counts its readings once per colour space,
@@ -147,19 +169,20 @@ void MeasurementRun::planRun() {
   CMeasure& page = ctx_.page;
   const int spaces = static_cast<int>(runColorSpaces_.size());
   int changes = 0;
-  ctx_.operationCode = kIdle;
+  ctx_.env.run().OperationCode = kIdle;
   if (page.MeasureTargets & kGammaTarget) {
     page.measurementTotal += kGammaReadings;
-    ctx_.operationCode = kMeasureGamma;
+    ctx_.env.run().OperationCode = kMeasureGamma;
     changes = spaces > 1 ? 1 : 0;
   }
   if (colorChosen()) {
-    if (ctx_.operationCode == kIdle) ctx_.operationCode = kMeasureColor;
+    if (ctx_.env.run().OperationCode == kIdle) ctx_.env.run().OperationCode = kMeasureColor;
     page.measurementTotal += kColorReadings;
     if (spaces > 1) ++changes;
   }
   if (temperatureChosen()) {
-    if (ctx_.operationCode == kIdle) ctx_.operationCode = kMeasureColorTemperature;
+    if (ctx_.env.run().OperationCode == kIdle)
+      ctx_.env.run().OperationCode = kMeasureColorTemperature;
     page.measurementTotal += page.colorSpaceTicked() ? 4 : 5;
     if (spaces > 1) ++changes;
   }
@@ -201,38 +224,56 @@ void MeasurementRun::ReturnToFirstColorSpace() {
 // (the dispatcher tests the later codes afresh), or the run ends.
 void MeasurementRun::handOver(int endingPass) {
   if (endingPass == kMeasureGamma && colorChosen()) {
-    ctx_.operationCode = kMeasureColor;
+    ctx_.env.run().OperationCode = kMeasureColor;
   } else if (endingPass != kMeasureColorTemperature && temperatureChosen()) {
-    ctx_.operationCode = kMeasureColorTemperature;
+    ctx_.env.run().OperationCode = kMeasureColorTemperature;
   } else {
     finishRun();
   }
 }
 
 void MeasurementRun::finishRun() {
-  ctx_.operationCode = kIdle;
-  ctx_.setControlsEnabled(true, 0);
+  ctx_.env.run().OperationCode = kIdle;
+  ctx_.env.lockControls(true, ControlLock::Unlocked);
   send(MonitorCommand::CalibrationExecution, 0, kMarkerSettle);
   lastEnd_ = RunEnd::Completed;
+  ctx_.env.runner.finish(RunOutcome::Completed(kName));
+}
+
+void MeasurementRun::step(int operationCode) {
+  switch (operationCode) {
+    case kMeasureGamma:
+      GammaPassStep();
+      return;
+    case kMeasureColor:
+      ColorPassStep();
+      return;
+    case kMeasureColorTemperature:
+      ColorTemperaturePassStep();
+      return;
+    default:
+      return;
+  }
+}
+
+void MeasurementRun::stop() {
+  if (running()) endRun(RunEnd::StoppedByOperator, kStoppedByUser);
+}
+
+void MeasurementRun::endOnSilentDevice(RunEnd silent) {
+  endRun(silent, silent == RunEnd::MonitorSilent ? kStoppedMonitorSilent : kStoppedMeterSilent);
 }
 
 void MeasurementRun::endRun(RunEnd end, std::string_view message) {
-  ctx_.progressCount = 0;
-  ctx_.setControlsEnabled(true, 0);
-  ctx_.operationCode = kIdle;
+  ctx_.env.run().ProgressCount = 0;
+  ctx_.env.lockControls(true, ControlLock::Unlocked);
+  ctx_.env.run().OperationCode = kIdle;
   send(MonitorCommand::CalibrationExecution, 0, kMarkerSettle);
   ctx_.page.controls().get<ProgressBar>(kProgress).setPosition(0);
-  ctx_.log.LogLine(kLogSystem, message);
+  ctx_.env.log.LogLine(kLogSystem, message);
   lastEnd_ = end;
   requestTick(kRequestAfterStop);
-}
-
-bool MeasurementRun::EndRunIfDeviceSilent(const DeviceSigns& signs) {
-  if (!running()) return false;
-  const std::optional<RunEnd> end = watch_.check(signs, ctx_.loop.now());
-  if (!end) return false;
-  endRun(*end, *end == RunEnd::MonitorSilent ? kStoppedMonitorSilent : kStoppedMeterSilent);
-  return true;
+  ctx_.env.runner.finish(outcomeOf(end, message));
 }
 
 // A reading of a chart pass: logged, shown in its result row and fed to the chart as point
@@ -240,9 +281,9 @@ bool MeasurementRun::EndRunIfDeviceSilent(const DeviceSigns& signs) {
 void MeasurementRun::showChartReading(int slot, int point, std::uint32_t kind) {
   CMeasure& page = ctx_.page;
   const auto space = static_cast<std::size_t>(page.currentColorSpace);
-  LogReading(ctx_.log, ctx_.operationCode, ctx_.reading);
-  page.ShowResultRow(slot, ctx_.reading);
-  storePoint(point, ctx_.reading.x, ctx_.reading.y);
+  LogReading(ctx_.env.log, ctx_.env.run().OperationCode, ctx_.env.reading);
+  page.ShowResultRow(slot, ctx_.env.reading);
+  storePoint(point, ctx_.env.reading.x, ctx_.env.reading.y);
   tell(slot, -1);
   page.controls().get<ComboBox>(kGraphMode).setSelection(static_cast<int>(GraphMode::CieXy));
   const auto count = static_cast<std::size_t>(point);
@@ -254,12 +295,12 @@ void MeasurementRun::showChartReading(int slot, int point, std::uint32_t kind) {
 // Moves a chart pass on from step `s`; after its last step, on to the next colour space or, when
 // there is none, back to the first one and on to the next pass.
 void MeasurementRun::endChartStep(int pass, int s, int lastStep) {
-  ctx_.operationStep = static_cast<std::uint32_t>(s + 1);
+  ctx_.env.run().OperationStep = static_cast<std::uint32_t>(s + 1);
   if (s >= lastStep) {
-    ctx_.operationStep = 0;
-    ctx_.operationCode = kIdle;
+    ctx_.env.run().OperationStep = 0;
+    ctx_.env.run().OperationCode = kIdle;
     if (NextColorSpace()) {
-      ctx_.operationCode = pass;
+      ctx_.env.run().OperationCode = pass;
     } else {
       ReturnToFirstColorSpace();
       handOver(pass);
@@ -276,8 +317,8 @@ void MeasurementRun::storePoint(int index, double first, double second) {
 
 void MeasurementRun::tell(int slot, int level) {
   if (onPassReading)
-    onPassReading(
-        {ctx_.operationCode, ctx_.page.currentColorSpace, step(), slot, level, ctx_.reading});
+    onPassReading({ctx_.env.run().OperationCode, ctx_.page.currentColorSpace, currentStep(), slot,
+                   level, ctx_.env.reading});
 }
 
 }  // namespace tintra

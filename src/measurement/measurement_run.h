@@ -10,37 +10,23 @@
 #include <vector>
 
 #include "graphs/probe_indicator.h"
-#include "run/device_watch.h"
 #include "measurement/measure_page.h"
 #include "meters/color_reading.h"
-#include "monitor/monitor_link.h"
 #include "monitor/monitor_protocol.h"
-#include "platform/event_loop.h"
-#include "platform/log_sink.h"
-#include "platform/serial_link.h"
-#include "platform/sound.h"
+#include "run/operation_codes.h"
+#include "run/procedure.h"
+#include "run/run_environment.h"
 
 namespace tintra {
 
-// What the run works with; everything is owned by the main window.
+// What the run works with besides the run environment; everything is owned by the main window.
 struct MeasurementContext {
-  EventLoop& loop;
-  LogSink& log;
-  Sound& sound;
-  SerialLink& monitorSerial;
+  RunEnvironment env;
   CMeasure& page;
-  int& operationCode;
-  std::uint32_t& operationStep;
-  std::int32_t& progressCount;
   int& probePosition;
   ProbeIndicator& probeIndicator;
-  std::uint8_t& panelGammaOffset;          // 0…16, 8 meaning no offset
-  const ColorReading& reading;             // the newest reading
-  std::function<bool()> monitorConnected;  // the connection lamps
-  std::function<bool()> meterConnected;
-  std::function<void(bool enable, int mode)> setControlsEnabled;
+  std::uint8_t& panelGammaOffset;       // 0…16, 8 meaning no offset
   std::function<double()> targetGamma;  // the Calibration page's target gamma
-  ShownPatch* shownPatch = nullptr;     // what the monitor shows, kept up to date
   // A start with the probe away from the centre measures the uniformity instead; true when it
   // started.
   std::function<bool()> startUniformity;
@@ -66,8 +52,10 @@ struct MeasuredDisplayState {
   bool operator==(const MeasuredDisplayState&) const = default;
 };
 
-class MeasurementRun {
+class MeasurementRun final : public Procedure {
  public:
+  static constexpr std::string_view kName = "measurement";
+
   explicit MeasurementRun(MeasurementContext context) : ctx_(std::move(context)) {}
 
   // The Measure page's "Measure": starts a run when nothing runs, stops the running one
@@ -92,12 +80,16 @@ class MeasurementRun {
   // gamma offset.
   void ShowGammaResult(int space, const ColorReading& last);
 
-  // Called at every completion tick while a pass runs, before its step: a device that has
-  // fallen silent ends the run with a "SYS:" line, so that nothing waits for it for ever. True
-  // when the run was ended.
-  bool EndRunIfDeviceSilent(const DeviceSigns& signs);
-
-  bool running() const;
+  std::string_view name() const override { return kName; }
+  std::vector<int> operationCodes() const override {
+    return {kMeasureGamma, kMeasureColor, kMeasureColorTemperature};
+  }
+  void step(int operationCode) override;
+  // Stopping never asks for the devices: a run whose meter has gone must still stop.
+  void stop() override;
+  // A device fallen silent ends the run with a "SYS:" line.
+  void endOnSilentDevice(RunEnd silent) override;
+  bool running() const override;
   // The state the newest reading was taken in, when it is a reading the gamma or colour pass
   // keeps of a patch the pass drew in that state; none for the others (those between patches or
   // colour spaces, and the colour-temperature pass's, whose presets change the white).
@@ -116,6 +108,7 @@ class MeasurementRun {
   void requestTick(Millis delay);
   void killCycleTimers();
   bool refuseStart(std::string_view first, std::string_view second = {});
+  void notStarted(std::string_view reason);
   void planRun();
   void showColorSpace(int space);
   void handOver(int endingPass);
@@ -125,7 +118,7 @@ class MeasurementRun {
   void endChartStep(int pass, int s, int lastStep);
   void storePoint(int index, double first, double second);
   void tell(int slot, int level);
-  int step() const { return static_cast<int>(ctx_.operationStep); }
+  int currentStep() const { return static_cast<int>(ctx_.env.run().OperationStep); }
   bool colorChosen() const;
   bool temperatureChosen() const;
 
@@ -134,7 +127,6 @@ class MeasurementRun {
   int runColorSpaceIndex_ = 0;
   std::optional<RunEnd> lastEnd_;
   MeasuredDisplayState displayState_;  // as the commands sent in this run left it
-  DeviceWatch watch_;
 
   // What the passes store: gamma readings by step 1…16, colour-temperature readings by step
   // 1…5 and the points of every colour space (the graph keeps its own copy of each feed).

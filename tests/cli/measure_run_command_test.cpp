@@ -191,9 +191,8 @@ TEST(MeasureRunCommand, DeviceFaultStopsTheRunWithStatusOne) {
     const char* message;
   };
   for (const Case& c :
-       {Case{"meter:silence@60", "meter", "SYS:Measure stopped: the colorimeter does not answer."},
-        Case{"monitor:vanish@90", "monitor",
-             "SYS:Measure stopped: the monitor does not answer."}}) {
+       {Case{"meter:silence@60", "meter", "Measure stopped: the colorimeter does not answer."},
+        Case{"monitor:vanish@90", "monitor", "Measure stopped: the monitor does not answer."}}) {
     SCOPED_TRACE(c.fault);
     const Outcome run = measureRun({"--simulate", "--fault", c.fault, "--json"});
     EXPECT_EQ(run.status, 1);

@@ -315,11 +315,58 @@ TEST_F(MeasurementRunTest, SilentDeviceEndsTheRunAndUnlocksTheControls) {
     c.silence();
     ASSERT_TRUE(loop.runUntil([this] { return !window->measurement().running(); }, 5 * 60'000));
     EXPECT_EQ(window->measurement().lastEnd(), c.end);
+    EXPECT_EQ(window->runner().lastOutcome()->failure, c.end == RunEnd::MonitorSilent
+                                                           ? FailureKind::MonitorSilent
+                                                           : FailureKind::MeterSilent);
     EXPECT_EQ(logLines(c.message).size(), 1u) << logText();
     expectUnlocked();
     EXPECT_LT(taken.size(), 16u);
     EXPECT_LE(loop.now() - silentFrom, DeviceWatch::kMeterSilenceLimit + 10'000);
     window->log().ClearLog();
+  }
+}
+
+// Every way a run ends is told to the runner, typed, with what the operator read.
+TEST_F(MeasurementRunTest, EveryEndingIsTypedInTheRunner) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    RunResult result;
+    FailureKind failure;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"completed", [this] { chooseTargets(false, true, false), pressMeasure(), runToEnd(); },
+       RunResult::Completed, FailureKind::None, ""},
+      {"stopped",
+       [this] {
+         chooseTargets(true, false, false);
+         pressMeasure();
+         ASSERT_TRUE(loop.runUntil([this] { return taken.size() >= 2; }, 5 * 60'000));
+         pressMeasure();
+       },
+       RunResult::Stopped, FailureKind::None, kStoppedByUser},
+      {"no target", [this] { chooseTargets(false, false, false), pressMeasure(); },
+       RunResult::Failed, FailureKind::NotStarted, kNoTargetChosen},
+      {"only colour spaces",
+       [this] { chooseTargets(false, false, false), chooseColorSpaces({0}), pressMeasure(); },
+       RunResult::Failed, FailureKind::NotStarted, kColorSpaceNeedsTarget},
+      {"no colour space",
+       [this] { chooseTargets(true, false, false), chooseColorSpaces({}), pressMeasure(); },
+       RunResult::Failed, FailureKind::NotStarted, kNoColorSpaceChosen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setBox(kColorSpace, false);
+    window->runner().clearOutcome();
+    c.act();
+    const auto& outcome = window->runner().lastOutcome();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->procedure, "measurement");
+    EXPECT_EQ(outcome->result, c.result);
+    EXPECT_EQ(outcome->failure, c.failure);
+    EXPECT_EQ(outcome->reason, c.reason);
+    expectUnlocked();
   }
 }
 
