@@ -7,25 +7,17 @@
 #include <vector>
 
 #include "cli/cal2_command.h"
+#include "support/cli_run.h"
 
 namespace tintra::cli {
 namespace {
-
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string err;
-};
 
 std::string corpus(const char* name) {
   return std::string(TINTRA_CORPUS_DIR) + "/calibration/" + name;
 }
 
-CommandRun runCal2(std::vector<std::string_view> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunCal2Command(args, out, err);
-  return {status, out.str(), err.str()};
+Outcome runCal2(const std::vector<std::string_view>& args) {
+  return RunCommand(args, RunCal2Command);
 }
 
 TEST(Cal2Command, ShowsWhatALoadTakes) {

@@ -15,6 +15,7 @@
 #include "files/text_lines.h"
 #include "platform/text_file.h"
 #include "support/cgats_reader.h"
+#include "support/cli_run.h"
 #include "support/cube_consumers.h"
 #include "support/simulator_process.h"
 #include "support/temp_directory.h"
@@ -22,16 +23,8 @@
 namespace tintra::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome calibrate(std::vector<std::string> args) {
-  std::vector<std::string_view> views(args.begin(), args.end());
-  std::ostringstream out, err;
-  const int status = RunCalibrateCommand(views, out, err, false);
-  return {status, out.str(), err.str()};
+Outcome calibrate(const std::vector<std::string>& args) {
+  return RunCommand(args, NotOnATerminal(RunCalibrateCommand));
 }
 
 TEST(CalibrateCommand, JsonHoldsTheAcceptedGainsPerRowAndSpaceAndTheGamma) {

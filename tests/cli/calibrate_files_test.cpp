@@ -22,31 +22,20 @@
 #include "platform/folder_lock.h"
 #include "platform/text_file.h"
 #include "support/cgats_reader.h"
+#include "support/cli_run.h"
+#include "support/json_document.h"
 #include "support/temp_directory.h"
 #include "support/unwritable_file.h"
 
 namespace tintra::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-  QJsonObject json() const {
-    return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
-  }
-};
-
-using Command = int (*)(std::span<const std::string_view>, std::ostream&, std::ostream&, bool);
-
-Outcome run(Command command, std::vector<std::string> args) {
-  std::vector<std::string_view> views(args.begin(), args.end());
-  std::ostringstream out, err;
-  const int status = command(views, out, err, false);
-  return {status, out.str(), err.str()};
+Outcome run(ConnectedCommand command, const std::vector<std::string>& args) {
+  return RunCommand(args, NotOnATerminal(command));
 }
 
-Outcome calibrate(std::vector<std::string> args) {
-  return run(RunCalibrateCommand, std::move(args));
+Outcome calibrate(const std::vector<std::string>& args) {
+  return run(RunCalibrateCommand, args);
 }
 
 std::vector<std::string> quickLut(const std::filesystem::path& out) {
@@ -77,8 +66,8 @@ TEST_P(UnwritableTableRun, FailsWithTheReasonAndListsNoTable) {
                                  : "tintra-cli calibrate: Cannot write the file " + table.string();
   EXPECT_NE(outcome.err.find(reason), std::string::npos) << outcome.err;
   if (GetParam() == Unwritable::ReadOnlyFolder) return;  // it did not start
-  EXPECT_FALSE(outcome.json()["completed"].toBool());
-  EXPECT_TRUE(outcome.json()["tables"].toArray().isEmpty()) << outcome.out;
+  EXPECT_FALSE(ParsedJsonObject(outcome.out)["completed"].toBool());
+  EXPECT_TRUE(ParsedJsonObject(outcome.out)["tables"].toArray().isEmpty()) << outcome.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, UnwritableTableRun,
@@ -90,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, UnwritableTableRun,
 TEST(CalibrateFiles, AskedForJournalThatCannotBeKeptEndsTheRunAndStaysWhole) {
   struct Case {
     const char* name;
-    Command command;
+    ConnectedCommand command;
     std::vector<std::string> args;
     rlim_t room;  // bytes a file may grow to
     const char* reason;
@@ -133,7 +122,8 @@ TEST(CalibrateFiles, AskedForJournalThatCannotBeKeptEndsTheRunAndStaysWhole) {
 }
 
 TEST(CalibrateFiles, JournalNamedEmptyOrAFolderIsABadArgument) {
-  for (const Command command : {Command(RunCalibrateCommand), Command(RunMeasureRunCommand)}) {
+  for (const ConnectedCommand command :
+       {ConnectedCommand(RunCalibrateCommand), ConnectedCommand(RunMeasureRunCommand)}) {
     for (const std::string name : {"", "/tmp/"}) {
       const Outcome outcome = run(command, {"--simulate", "--ti3", name});
       EXPECT_EQ(outcome.status, 2) << name;
@@ -152,7 +142,8 @@ TEST(CalibrateFiles, JsonReadingCountIsTheJournalsRowCount) {
   std::string problem;
   const auto table = journalAt(file, problem);
   ASSERT_TRUE(table) << problem;
-  EXPECT_EQ(outcome.json()["readings"].toInt(), static_cast<int>(table->rows.size()));
+  EXPECT_EQ(ParsedJsonObject(outcome.out)["readings"].toInt(),
+            static_cast<int>(table->rows.size()));
 }
 
 TEST(CalibrateFiles, SecondRunInOneFolderIsRefusedNamingTheHolder) {
@@ -205,7 +196,7 @@ TEST(CalibrateFiles, ResumeAtALaterSpaceNeedsTheEarlierTables) {
   ASSERT_TRUE(WriteWholeFile(dir.path() / "BT709.cube", CubeFileText(table)));
   const Outcome resumed = calibrate(resume(dir.path(), "BT.709,D-Cinema"));
   ASSERT_EQ(resumed.status, 0) << resumed.err;
-  const QJsonArray tables = resumed.json()["tables"].toArray();
+  const QJsonArray tables = ParsedJsonObject(resumed.out)["tables"].toArray();
   ASSERT_EQ(tables.size(), 2) << resumed.out;
   EXPECT_EQ(tables[0].toObject()["colorSpace"].toString().toStdString(), "BT.709");
   EXPECT_EQ(tables[1].toObject()["colorSpace"].toString().toStdString(), "D-Cinema");

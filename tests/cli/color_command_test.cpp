@@ -9,6 +9,7 @@
 
 #include "cli/color_command.h"
 #include "color/tolerance.h"
+#include "support/cli_run.h"
 
 namespace tintra::cli {
 namespace {
@@ -16,17 +17,8 @@ namespace {
 using test::IsClose;
 using test::Tolerance;
 
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CommandRun runColor(std::vector<std::string_view> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunColorCommand(args, out, err);
-  return {status, out.str(), err.str()};
+Outcome runColor(const std::vector<std::string_view>& args) {
+  return RunCommand(args, RunColorCommand);
 }
 
 // "name: value" lines as a map; every line must have that form.
@@ -89,7 +81,7 @@ TEST(ColorCommand, PrintsTheCalculatedFields) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CommandRun run = runColor(c.args);
+    const Outcome run = runColor(c.args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const auto fields = fieldsOf(run.out);
@@ -102,7 +94,7 @@ TEST(ColorCommand, PrintsTheCalculatedFields) {
 }
 
 TEST(ColorCommand, PrintsFixedDecimalsAndTheFullFieldSet) {
-  const CommandRun run = runColor({"xy", "0.3127", "0.3290"});
+  const Outcome run = runColor({"xy", "0.3127", "0.3290"});
   const auto fields = fieldsOf(run.out);
   for (const char* name : {"x", "y", "X", "Y", "Z", "uPrime", "v", "vPrime", "robertsonCct",
                            "deltaUvPolynomial", "cct", "deltaUv", "errorFlags"}) {
@@ -152,7 +144,7 @@ TEST(ColorCommand, RefusesBadArgumentsWithOneLineAndStatus2) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CommandRun run = runColor(c.args);
+    const Outcome run = runColor(c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("tintra-cli color: ", 0), 0u) << run.err;

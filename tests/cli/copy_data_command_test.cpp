@@ -8,21 +8,14 @@
 
 #include "files/calibration_file_writer.h"
 #include "platform/text_file.h"
+#include "support/cli_run.h"
 #include "support/temp_directory.h"
 
 namespace tintra::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome copyData(std::vector<std::string> args) {
-  std::vector<std::string_view> views(args.begin(), args.end());
-  std::ostringstream out, err;
-  const int status = RunCopyDataCommand(views, out, err);
-  return {status, out.str(), err.str()};
+Outcome copyData(const std::vector<std::string>& args) {
+  return RunCommand(args, RunCopyDataCommand);
 }
 
 class CopyDataCommand : public ::testing::Test {

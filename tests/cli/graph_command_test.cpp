@@ -10,22 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "support/cli_run.h"
 #include "support/temp_directory.h"
 
 namespace tintra::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome run(std::vector<std::string_view> args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = RunGraphCommand(args, out, err);
-  return {status, out.str(), err.str()};
+Outcome run(const std::vector<std::string_view>& args) {
+  return RunCommand(args, RunGraphCommand);
 }
 
 std::string write(const TempDirectory& dir, const char* name, const std::string& text) {

@@ -11,20 +11,17 @@
 #include "cli/measure_run_command.h"
 #include "platform/text_file.h"
 #include "support/cgats_reader.h"
+#include "support/cli_run.h"
 #include "support/colour_profiler.h"
 #include "support/temp_directory.h"
 
 namespace tintra::cli {
 namespace {
 
-int runCommand(int (*command)(std::span<const std::string_view>, std::ostream&, std::ostream&,
-                              bool),
-               std::vector<std::string> args, std::string& err) {
-  std::vector<std::string_view> views(args.begin(), args.end());
-  std::ostringstream out, errors;
-  const int status = command(views, out, errors, false);
-  err = errors.str();
-  return status;
+int runCommand(ConnectedCommand command, const std::vector<std::string>& args, std::string& err) {
+  const Outcome run = RunCommand(args, NotOnATerminal(command));
+  err = run.err;
+  return run.status;
 }
 
 // The journal's white luminance, from its LUMINANCE_XYZ_CDM2.

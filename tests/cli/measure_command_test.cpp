@@ -10,27 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "support/cli_run.h"
 #include "support/simulator_process.h"
 #include "support/temp_directory.h"
 
 namespace tintra::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-  int count(const std::string& needle) const {
-    int n = 0;
-    for (auto at = out.find(needle); at != std::string::npos; at = out.find(needle, at + 1)) ++n;
-    return n;
-  }
-};
+Outcome measure(const std::vector<std::string>& args) {
+  return RunCommand(args, RunMeasureCommand);
+}
 
-Outcome measure(std::vector<std::string> args) {
-  std::vector<std::string_view> views(args.begin(), args.end());
-  std::ostringstream out, err;
-  const int status = RunMeasureCommand(views, out, err);
-  return {status, out.str(), err.str()};
+// How often `needle` occurs in what the run printed.
+int count(const Outcome& run, const std::string& needle) {
+  int n = 0;
+  for (auto at = run.out.find(needle); at != std::string::npos; at = run.out.find(needle, at + 1))
+    ++n;
+  return n;
 }
 
 TEST(MeasureCommand, MeasuresTheSimulatedBenchWithEachModel) {
@@ -38,8 +34,8 @@ TEST(MeasureCommand, MeasuresTheSimulatedBenchWithEachModel) {
     SCOPED_TRACE(model);
     const Outcome run = measure({"--meter-model", model, "--simulate", "--count", "3"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.count("\nREAD: u:"), 3);
-    EXPECT_EQ(run.count("SYS:Varnok Calibration Suite OX3 - V"), 1);
+    EXPECT_EQ(count(run, "\nREAD: u:"), 3);
+    EXPECT_EQ(count(run, "SYS:Varnok Calibration Suite OX3 - V"), 1);
     EXPECT_NE(run.out.find("SYS:Monitor = ZNK24-OX3"), std::string::npos);
     EXPECT_EQ(run.err, "");
   }
@@ -85,7 +81,7 @@ TEST(MeasureCommand, TheWholeSeedRangeIsAccepted) {
   const Outcome run =
       measure({"--meter-model", "CA-310", "--simulate", "--seed", "4294967295", "--count", "1"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.count("READ: "), 1);
+  EXPECT_EQ(count(run, "READ: "), 1);
 }
 
 TEST(MeasureCommand, NothingToConnectEndsAtOnce) {
@@ -100,7 +96,7 @@ TEST(MeasureCommand, NothingToConnectEndsAtOnce) {
   EXPECT_EQ(run.err, "tintra-cli measure: neither the monitor nor the CA-310 could be connected\n");
   EXPECT_NE(run.out.find("SYS:Cannot open monitor port\n"), std::string::npos);
   EXPECT_NE(run.out.find("SYS:Cannot open colorimeter port\n"), std::string::npos);
-  EXPECT_EQ(run.count("READ: "), 0);
+  EXPECT_EQ(count(run, "READ: "), 0);
 }
 
 // A port pair whose far end never answers.
@@ -127,7 +123,7 @@ TEST(MeasureCommand, MeterThatNeverAnswersEndsWithStatusOne) {
                                meter.path(), "--timeout", "2"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "tintra-cli measure: no reading from the CA-310 within 2 s\n");
-  EXPECT_EQ(run.count("READ: "), 0);
+  EXPECT_EQ(count(run, "READ: "), 0);
 }
 
 TEST(MeasureCommand, MeasuresOverTintraSimPseudoTerminals) {
@@ -144,7 +140,7 @@ TEST(MeasureCommand, MeasuresOverTintraSimPseudoTerminals) {
         measure({"--meter-model", "CA-310", "--monitor", (folder / "monitor").string(), "--meter",
                  (folder / "meter").string(), "--count", "2"});
     EXPECT_EQ(run.status, 0) << run.err << run.out;
-    EXPECT_EQ(run.count("READ: "), 2);
+    EXPECT_EQ(count(run, "READ: "), 2);
     EXPECT_NE(run.out.find("SYS:Calibration ID="), std::string::npos);
   }
   std::filesystem::remove_all(folder);
@@ -180,8 +176,8 @@ TEST(MeasureCommand, FailingK10OverTintraSimEndsWithStatusOne) {
          (folder.path() / "meter").string(), "--count", "1000000", "--timeout", "3"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.err);
-    EXPECT_EQ(run.count(c.line), 1) << run.out;
-    EXPECT_EQ(run.count("x:0.0000 y:0.0000"), 0) << "no reading of darkness";
+    EXPECT_EQ(count(run, c.line), 1) << run.out;
+    EXPECT_EQ(count(run, "x:0.0000 y:0.0000"), 0) << "no reading of darkness";
   }
 }
 

@@ -15,6 +15,7 @@
 #include "cli/measure_command.h"
 #include "platform/text_file.h"
 #include "support/cgats_reader.h"
+#include "support/cli_run.h"
 #include "support/json_document.h"
 #include "support/temp_directory.h"
 #include "support/workbook_dump.h"
@@ -22,16 +23,10 @@
 namespace tintra::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome measureRun(std::vector<std::string> args, bool terminal = false) {
-  std::vector<std::string_view> views(args.begin(), args.end());
-  std::ostringstream out, err;
-  const int status = RunMeasureRunCommand(views, out, err, terminal);
-  return {status, out.str(), err.str()};
+Outcome measureRun(const std::vector<std::string>& args, bool terminal = false) {
+  return RunCommand(args, [terminal](auto views, std::ostream& out, std::ostream& err) {
+    return RunMeasureRunCommand(views, out, err, terminal);
+  });
 }
 
 TEST(MeasureRunCommand, Ti3JournalsEveryReadingOfTheRun) {

@@ -6,20 +6,16 @@
 #include <sstream>
 #include <vector>
 
+#include "support/cli_run.h"
 #include "support/temp_directory.h"
 
 namespace tintra::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome run(std::vector<std::string_view> args, const std::filesystem::path& root) {
-  std::ostringstream out, err;
-  const int status = RunPortsCommand(args, out, err, root);
-  return {status, out.str(), err.str()};
+Outcome run(const std::vector<std::string_view>& args, const std::filesystem::path& root) {
+  return RunCommand(args, [&root](auto views, std::ostream& out, std::ostream& err) {
+    return RunPortsCommand(views, out, err, root);
+  });
 }
 
 TEST(PortsCommand, ListsCommandLinePortsThenDevices) {

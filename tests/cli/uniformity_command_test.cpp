@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/text_file.h"
+#include "support/cli_run.h"
 #include "support/json_document.h"
 #include "support/temp_directory.h"
 #include "support/workbook_dump.h"
@@ -20,17 +21,11 @@
 namespace tintra::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome uniformity(std::vector<std::string> args, const std::string& answers = "") {
-  std::vector<std::string_view> views(args.begin(), args.end());
+Outcome uniformity(const std::vector<std::string>& args, const std::string& answers = "") {
   std::istringstream in(answers);
-  std::ostringstream out, err;
-  const int status = RunUniformityCommand(views, in, out, err, false);
-  return {status, out.str(), err.str()};
+  return RunCommand(args, [&in](auto views, std::ostream& out, std::ostream& err) {
+    return RunUniformityCommand(views, in, out, err, false);
+  });
 }
 
 TEST(UniformityCommand, AUniformPanelPassesWithoutAnyQuestion) {

@@ -12,22 +12,15 @@
 #include <vector>
 
 #include "platform/text_file.h"
+#include "support/cli_run.h"
 #include "support/temp_directory.h"
 #include "support/workbook_dump.h"
 
 namespace tintra::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome verify(std::vector<std::string> args) {
-  std::vector<std::string_view> views(args.begin(), args.end());
-  std::ostringstream out, err;
-  const int status = RunVerifyCommand(views, out, err, false);
-  return {status, out.str(), err.str()};
+Outcome verify(const std::vector<std::string>& args) {
+  return RunCommand(args, NotOnATerminal(RunVerifyCommand));
 }
 
 // A 2³ table that swaps red and blue.
