@@ -17,10 +17,10 @@
 
 #include "app/tintra_dlg.h"
 #include "gui/views/text_pane_view.h"
+#include "pages/calibration_ids.h"
+#include "pages/setup_ids.h"
 #include "platform/in_process_serial.h"
 #include "platform/virtual_event_loop.h"
-#include "settings/calibration_ids.h"
-#include "settings/setup_ids.h"
 #include "sim/bench/simulated_bench.h"
 
 namespace tintra {

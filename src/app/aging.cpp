@@ -3,8 +3,8 @@
 
 #include "app/tintra_dlg.h"
 #include "monitor/monitor_commands.h"
-#include "settings/calibration_ids.h"
-#include "settings/setup_ids.h"
+#include "pages/calibration_ids.h"
+#include "pages/setup_ids.h"
 
 namespace tintra {
 

@@ -6,8 +6,8 @@
 #include "calibration/calibration_plan.h"
 #include "calibration/lut_monitor_setup.h"
 #include "monitor/monitor_commands.h"
+#include "pages/calibration_ids.h"
 #include "platform/text_file.h"
-#include "settings/calibration_ids.h"
 
 namespace tintra {
 

@@ -1,7 +1,7 @@
 // The calibration procedures in the dispatch list, and what they reach of the main window.
 #include "app/tintra_dlg.h"
 #include "color/color_space.h"
-#include "measurement/measure_ids.h"
+#include "pages/measure_ids.h"
 
 namespace tintra {
 

@@ -3,7 +3,7 @@
 #include "app/tintra_dlg.h"
 #include "calibration/calibration_endings.h"
 #include "calibration/lut_monitor_setup.h"
-#include "settings/calibration_ids.h"
+#include "pages/calibration_ids.h"
 
 namespace tintra {
 

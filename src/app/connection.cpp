@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "app/tintra_dlg.h"
-#include "measurement/measure_ids.h"
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_reply.h"
-#include "settings/calibration_ids.h"
-#include "settings/setup_ids.h"
+#include "pages/calibration_ids.h"
+#include "pages/measure_ids.h"
+#include "pages/setup_ids.h"
 
 namespace tintra {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/tintra_dlg.h"
-#include "measurement/measure_ids.h"
 #include "monitor/monitor_commands.h"
+#include "pages/measure_ids.h"
 
 namespace tintra {
 

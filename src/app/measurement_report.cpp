@@ -2,9 +2,9 @@
 #include <ctime>
 
 #include "app/tintra_dlg.h"
-#include "files/measure_data_report_block.h"
 #include "files/save_report.h"
-#include "files/white_gain_report_block.h"
+#include "pages/measure_data_report_block.h"
+#include "pages/white_gain_report_block.h"
 
 namespace tintra {
 

@@ -2,7 +2,7 @@
 // of the window, and the start of the copy.
 #include "app/tintra_dlg.h"
 #include "monitor/monitor_commands.h"
-#include "settings/calibration_ids.h"
+#include "pages/calibration_ids.h"
 
 namespace tintra {
 

@@ -4,7 +4,7 @@
 #include "app/tintra_dlg.h"
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_reply.h"
-#include "settings/calibration_ids.h"
+#include "pages/calibration_ids.h"
 
 namespace tintra {
 

@@ -3,12 +3,12 @@
 #include <ostream>
 
 #include "calibration/test_cube.h"
-#include "files/uniformity_report_block.h"
-#include "measurement/measure_ids.h"
 #include "monitor/monitor_commands.h"
+#include "pages/calibration_ids.h"
+#include "pages/measure_ids.h"
+#include "pages/setup_ids.h"
+#include "pages/uniformity_report_block.h"
 #include "platform/text_scan.h"
-#include "settings/calibration_ids.h"
-#include "settings/setup_ids.h"
 
 namespace tintra {
 

@@ -27,7 +27,6 @@
 #include "files/reading_journal.h"
 #include "files/report.h"
 #include "graphs/probe_indicator.h"
-#include "measurement/measure_page.h"
 #include "measurement/measurement_run.h"
 #include "measurement/uniformity_run.h"
 #include "measurement/verification_run.h"
@@ -36,6 +35,9 @@
 #include "monitor/eeprom_transfer.h"
 #include "monitor/monitor_link.h"
 #include "monitor/monitor_reply.h"
+#include "pages/calibration_page.h"
+#include "pages/measure_page.h"
+#include "pages/setup_page.h"
 #include "platform/controls.h"
 #include "platform/event_loop.h"
 #include "platform/folder_lock.h"
@@ -45,8 +47,6 @@
 #include "run/log_pane.h"
 #include "run/procedure_runner.h"
 #include "run/run_environment.h"
-#include "settings/calibration_page.h"
-#include "settings/setup_page.h"
 
 namespace tintra {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "app/tintra_dlg.h"
-#include "measurement/measure_ids.h"
 #include "monitor/monitor_commands.h"
-#include "settings/calibration_ids.h"
+#include "pages/calibration_ids.h"
+#include "pages/measure_ids.h"
 
 namespace tintra {
 

@@ -1,9 +1,9 @@
 // The Measure page's verification: which colour space, on the monitor or through a .cube file.
 #include "app/tintra_dlg.h"
 #include "files/cube_file_reader.h"
-#include "files/verification_report_block.h"
-#include "measurement/measure_ids.h"
-#include "settings/calibration_ids.h"
+#include "measurement/verification_report_block.h"
+#include "pages/calibration_ids.h"
+#include "pages/measure_ids.h"
 
 namespace tintra {
 

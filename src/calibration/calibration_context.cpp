@@ -2,9 +2,9 @@
 
 #include "calibration/run_progress.h"
 #include "monitor/monitor_commands.h"
+#include "pages/calibration_ids.h"
+#include "pages/calibration_page.h"
 #include "platform/controls.h"
-#include "settings/calibration_ids.h"
-#include "settings/calibration_page.h"
 
 namespace tintra {
 

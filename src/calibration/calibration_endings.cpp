@@ -1,8 +1,8 @@
 #include "calibration/calibration_endings.h"
 
+#include "pages/calibration_page.h"
+#include "pages/setup_page.h"
 #include "run/operation_codes.h"
-#include "settings/calibration_page.h"
-#include "settings/setup_page.h"
 
 namespace tintra {
 namespace {

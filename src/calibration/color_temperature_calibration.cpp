@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <string>
 
-#include "run/operation_codes.h"
 #include "calibration/calibration_endings.h"
 #include "calibration/white_row_reach.h"
 #include "color/color_space.h"
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_readback.h"
+#include "pages/calibration_ids.h"
+#include "pages/calibration_page.h"
+#include "pages/setup_page.h"
 #include "platform/controls.h"
 #include "platform/text_scan.h"
-#include "settings/calibration_ids.h"
-#include "settings/calibration_page.h"
-#include "settings/setup_page.h"
+#include "run/operation_codes.h"
 
 namespace tintra {
 namespace {

@@ -1,14 +1,14 @@
 #include "calibration/data_copy.h"
 
-#include "run/operation_codes.h"
 #include "calibration/run_progress.h"
 #include "color/color_space.h"
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_readback.h"
+#include "pages/calibration_ids.h"
+#include "pages/calibration_page.h"
 #include "platform/prompts.h"
 #include "platform/sound.h"
-#include "settings/calibration_ids.h"
-#include "settings/calibration_page.h"
+#include "run/operation_codes.h"
 
 namespace tintra {
 namespace {

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <string>
 
-#include "run/operation_codes.h"
-#include "run/log_pane.h"
 #include "calibration/calibration_endings.h"
 #include "calibration/color_temperature_calibration.h"
 #include "calibration/gamma_table.h"
 #include "monitor/monitor_commands.h"
+#include "pages/calibration_ids.h"
+#include "pages/calibration_page.h"
 #include "platform/controls.h"
-#include "settings/calibration_ids.h"
-#include "settings/calibration_page.h"
+#include "run/log_pane.h"
+#include "run/operation_codes.h"
 
 namespace tintra {
 namespace {

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "run/operation_codes.h"
-#include "run/log_pane.h"
 #include "calibration/calibration_endings.h"
 #include "calibration/gamma_calibration.h"
 #include "graphs/cgraph.h"
-#include "settings/calibration_page.h"
+#include "pages/calibration_page.h"
+#include "run/log_pane.h"
+#include "run/operation_codes.h"
 
 namespace tintra {
 namespace {

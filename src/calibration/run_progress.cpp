@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "pages/calibration_ids.h"
+#include "pages/calibration_page.h"
 #include "platform/controls.h"
-#include "settings/calibration_ids.h"
-#include "settings/calibration_page.h"
 
 namespace tintra {
 

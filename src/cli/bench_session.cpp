@@ -8,7 +8,8 @@
 
 #include "app/app_ids.h"
 #include "app/tintra_app.h"
-#include "measurement/measure_ids.h"
+#include "pages/measure_ids.h"
+#include "pages/setup_ids.h"
 #include "platform/device_text.h"
 #include "platform/in_process_serial.h"
 #include "platform/posix_serial_port.h"
@@ -16,7 +17,6 @@
 #include "platform/realtime_event_loop.h"
 #include "platform/sound.h"
 #include "platform/virtual_event_loop.h"
-#include "settings/setup_ids.h"
 #include "sim/bench/simulated_bench.h"
 
 namespace tintra::cli {

@@ -21,9 +21,9 @@
 #include "cli/json_writer.h"
 #include "cli/progress_line.h"
 #include "color/color_space.h"
+#include "pages/calibration_ids.h"
+#include "pages/setup_ids.h"
 #include "platform/device_text.h"
-#include "settings/calibration_ids.h"
-#include "settings/setup_ids.h"
 
 namespace tintra::cli {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "cli/bench_session.h"
+#include "pages/calibration_ids.h"
 #include "platform/device_text.h"
-#include "settings/calibration_ids.h"
 
 namespace tintra::cli {
 namespace {

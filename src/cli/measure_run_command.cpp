@@ -20,8 +20,8 @@
 #include "files/reading_journal.h"
 #include "files/save_report.h"
 #include "graphs/graph_image.h"
-#include "measurement/measure_ids.h"
 #include "measurement/measurement_run.h"
+#include "pages/measure_ids.h"
 #include "platform/device_text.h"
 
 namespace tintra::cli {

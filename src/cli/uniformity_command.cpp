@@ -18,9 +18,9 @@
 #include "cli/terminal_prompts.h"
 #include "files/save_report.h"
 #include "graphs/uniformity_map.h"
-#include "measurement/measure_ids.h"
 #include "measurement/uniformity_run.h"
 #include "measurement/uniformity_texts.h"
+#include "pages/measure_ids.h"
 
 namespace tintra::cli {
 namespace {

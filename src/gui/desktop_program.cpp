@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "app/app_ids.h"
-#include "measurement/measure_ids.h"
+#include "pages/measure_ids.h"
+#include "pages/setup_ids.h"
 #include "platform/port_discovery.h"
-#include "settings/setup_ids.h"
 #include "sim/bench/simulated_bench.h"
 #include "version.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "graphs/probe_indicator.h"
-#include "measurement/measure_page.h"
 #include "meters/color_reading.h"
 #include "monitor/monitor_protocol.h"
+#include "pages/measure_page.h"
 #include "run/operation_codes.h"
 #include "run/procedure.h"
 #include "run/run_environment.h"

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "measurement/measure_ids.h"
 #include "measurement/uniformity_texts.h"
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_link.h"
+#include "pages/measure_ids.h"
 #include "run/log_pane.h"
 #include "run/operation_codes.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "graphs/probe_indicator.h"
-#include "measurement/measure_page.h"
 #include "measurement/uniformity_result.h"
 #include "monitor/monitor_protocol.h"
+#include "pages/measure_page.h"
 #include "run/procedure.h"
 #include "run/run_environment.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "color/lut3d.h"
-#include "measurement/measure_page.h"
 #include "measurement/verification_results.h"
 #include "monitor/monitor_protocol.h"
+#include "pages/measure_page.h"
 #include "run/procedure.h"
 #include "run/run_environment.h"
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "measurement/measure_ids.h"
+#include "pages/calibration_ids.h"
+#include "pages/measure_ids.h"
+#include "pages/setup_ids.h"
 #include "platform/text_file.h"
-#include "settings/calibration_ids.h"
-#include "settings/setup_ids.h"
 #include "simulated_window.h"
 
 namespace tintra {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calibration/quick_lut/quick_lut_calibration.h"
-#include "settings/calibration_ids.h"
+#include "pages/calibration_ids.h"
 #include "simulated_window.h"
 
 namespace tintra {

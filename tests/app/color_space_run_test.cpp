@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "calibration/color_space_resume.h"
-#include "settings/calibration_ids.h"
+#include "pages/calibration_ids.h"
 #include "simulated_window.h"
 
 namespace tintra {

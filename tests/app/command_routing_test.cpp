@@ -1,7 +1,7 @@
 // The commands the pages post, their guards and the frames they send, on the simulated bench.
 #include <gtest/gtest.h>
 
-#include "settings/calibration_ids.h"
+#include "pages/calibration_ids.h"
 #include "simulated_window.h"
 
 namespace tintra {

@@ -7,9 +7,9 @@
 #include "app/app_ids.h"
 #include "app/tintra_dlg.h"
 #include "calibration/test_cube.h"
+#include "pages/calibration_ids.h"
 #include "platform/in_process_serial.h"
 #include "platform/virtual_event_loop.h"
-#include "settings/calibration_ids.h"
 #include "support/temp_directory.h"
 
 namespace tintra {

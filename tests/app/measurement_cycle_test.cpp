@@ -1,7 +1,7 @@
 // Connect, identification and the measurement cycle against the simulated bench.
 #include <gtest/gtest.h>
 
-#include "settings/calibration_ids.h"
+#include "pages/calibration_ids.h"
 #include "simulated_window.h"
 
 namespace tintra {

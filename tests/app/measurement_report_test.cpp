@@ -2,7 +2,7 @@
 // and the page back on Native afterwards.
 #include <gtest/gtest.h>
 
-#include "measurement/measure_ids.h"
+#include "pages/measure_ids.h"
 #include "platform/text_file.h"
 #include "simulated_window.h"
 

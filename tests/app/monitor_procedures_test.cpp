@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "settings/calibration_ids.h"
+#include "pages/calibration_ids.h"
 #include "simulated_window.h"
 
 namespace tintra {

@@ -12,9 +12,9 @@
 
 #include "app/app_ids.h"
 #include "app/tintra_dlg.h"
+#include "pages/setup_ids.h"
 #include "platform/in_process_serial.h"
 #include "platform/virtual_event_loop.h"
-#include "settings/setup_ids.h"
 #include "sim/bench/simulated_bench.h"
 #include "support/temp_directory.h"
 

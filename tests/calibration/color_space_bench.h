@@ -10,11 +10,11 @@
 #include "app/app_ids.h"
 #include "calibration/color_space_calibration.h"
 #include "calibration/quick_lut/quick_lut_calibration.h"
+#include "pages/calibration_ids.h"
 #include "platform/controls.h"
 #include "platform/in_process_serial.h"
 #include "platform/log_sink.h"
 #include "platform/virtual_event_loop.h"
-#include "settings/calibration_ids.h"
 #include "sim/bench/simulated_bench.h"
 
 namespace tintra {

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app/app_ids.h"
+#include "pages/calibration_ids.h"
 #include "platform/controls.h"
 #include "platform/log_sink.h"
 #include "platform/serial_link.h"
 #include "platform/virtual_event_loop.h"
-#include "settings/calibration_ids.h"
 #include "support/temp_directory.h"
 #include "support/unwritable_file.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/app_ids.h"
 #include "calibration_bench.h"
-#include "settings/calibration_ids.h"
+#include "pages/calibration_ids.h"
 
 namespace tintra {
 namespace {

@@ -10,9 +10,9 @@
 #include "files/calibration_file_writer.h"
 #include "files/color_space_run_state.h"
 #include "files/cube_file_reader.h"
+#include "files/settings.h"
 #include "files/text_lines.h"
 #include "files/white_target_file.h"
-#include "settings/settings.h"
 
 namespace tintra {
 

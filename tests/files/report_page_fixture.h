@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "calibration/white_targets.h"
-#include "files/measure_data_report_block.h"
 #include "files/report.h"
-#include "files/white_gain_report_block.h"
-#include "measurement/measure_page.h"
+#include "pages/calibration_ids.h"
+#include "pages/calibration_page.h"
+#include "pages/measure_data_report_block.h"
+#include "pages/measure_page.h"
+#include "pages/white_gain_report_block.h"
 #include "platform/prompts.h"
 #include "platform/virtual_event_loop.h"
-#include "settings/calibration_ids.h"
-#include "settings/calibration_page.h"
 
 namespace tintra {
 

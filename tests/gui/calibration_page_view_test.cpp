@@ -9,7 +9,7 @@
 
 #include "app/simulated_window.h"
 #include "gui/main_window.h"
-#include "settings/calibration_ids.h"
+#include "pages/calibration_ids.h"
 
 namespace tintra {
 namespace {

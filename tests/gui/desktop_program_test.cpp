@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "app/app_ids.h"
-#include "measurement/measure_ids.h"
-#include "settings/settings.h"
-#include "settings/setup_ids.h"
+#include "files/settings.h"
+#include "pages/measure_ids.h"
+#include "pages/setup_ids.h"
 #include "sim/bench/simulated_bench.h"
 #include "support/temp_directory.h"
 

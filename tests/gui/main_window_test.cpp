@@ -23,8 +23,8 @@
 
 #include "app/simulated_window.h"
 #include "gui/dialog_window.h"
-#include "measurement/measure_ids.h"
-#include "settings/calibration_ids.h"
+#include "pages/calibration_ids.h"
+#include "pages/measure_ids.h"
 #include "support/temp_directory.h"
 
 namespace tintra {

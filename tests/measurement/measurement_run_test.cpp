@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/simulated_window.h"
-#include "measurement/measure_ids.h"
+#include "pages/measure_ids.h"
 
 namespace tintra {
 namespace {

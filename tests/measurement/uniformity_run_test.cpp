@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/simulated_window.h"
-#include "measurement/measure_ids.h"
-#include "settings/calibration_ids.h"
+#include "pages/calibration_ids.h"
+#include "pages/measure_ids.h"
 
 namespace tintra {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "app/simulated_window.h"
 #include "files/cube_file_reader.h"
-#include "measurement/measure_ids.h"
-#include "settings/calibration_ids.h"
+#include "pages/calibration_ids.h"
+#include "pages/measure_ids.h"
 
 namespace tintra {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "cli/bench_session.h"
 #include "fault_matrix.h"
-#include "measurement/measure_ids.h"
-#include "settings/calibration_ids.h"
-#include "settings/setup_ids.h"
+#include "pages/calibration_ids.h"
+#include "pages/measure_ids.h"
+#include "pages/setup_ids.h"
 #include "sim/bench/planned_fault.h"
 
 namespace tintra::reliability {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "fault_matrix.h"
-#include "measurement/measure_ids.h"
-#include "settings/calibration_ids.h"
-#include "settings/setup_ids.h"
+#include "pages/calibration_ids.h"
+#include "pages/measure_ids.h"
+#include "pages/setup_ids.h"
 
 namespace tintra::reliability {
 namespace {

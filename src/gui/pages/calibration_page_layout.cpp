@@ -7,7 +7,7 @@
 #include "gui/page_builder.h"
 #include "gui/pages/page_layouts.h"
 #include "gui/view_texts.h"
-#include "settings/calibration_ids.h"
+#include "pages/calibration_ids.h"
 
 namespace tintra {
 

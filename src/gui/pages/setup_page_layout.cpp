@@ -8,7 +8,7 @@
 #include "gui/page_builder.h"
 #include "gui/pages/page_layouts.h"
 #include "gui/view_texts.h"
-#include "settings/setup_ids.h"
+#include "pages/setup_ids.h"
 
 namespace tintra {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "files/report_block.h"
-#include "measurement/measure_page.h"
+#include "pages/measure_page.h"
 
 namespace tintra {
 

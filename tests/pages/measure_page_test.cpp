@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "measurement/measure_page.h"
+#include "pages/measure_page.h"
 #include "platform/virtual_event_loop.h"
 
 namespace tintra {

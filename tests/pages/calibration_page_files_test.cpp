@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "files/calibration_file_writer.h"
+#include "pages/calibration_ids.h"
+#include "pages/calibration_page.h"
 #include "platform/virtual_event_loop.h"
-#include "settings/calibration_ids.h"
-#include "settings/calibration_page.h"
 #include "support/temp_directory.h"
 
 namespace tintra {

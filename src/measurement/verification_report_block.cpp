@@ -1,5 +1,5 @@
 // The last verification in the report.
-#include "files/verification_report_block.h"
+#include "measurement/verification_report_block.h"
 
 #include <array>
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "graphs/cgraph.h"
-#include "measurement/measure_ids.h"
 #include "meters/color_reading.h"
+#include "pages/measure_ids.h"
 #include "platform/controls.h"
 #include "platform/event_loop.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "files/settings.h"
 #include "meters/meter_type.h"
 #include "meters/sensor_deviation.h"
 #include "platform/controls.h"
 #include "platform/event_loop.h"
 #include "platform/log_sink.h"
 #include "platform/prompts.h"
-#include "settings/settings.h"
 
 namespace tintra {
 

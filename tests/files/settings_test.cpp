@@ -1,4 +1,4 @@
-#include "settings/settings.h"
+#include "files/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The Measure page's results in the report.
-#include "files/measure_data_report_block.h"
+#include "pages/measure_data_report_block.h"
 
 #include <array>
 #include <string>

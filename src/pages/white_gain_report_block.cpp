@@ -1,9 +1,9 @@
 // The white gains of the Calibration page in the text report.
-#include "files/white_gain_report_block.h"
+#include "pages/white_gain_report_block.h"
 
 #include <string>
 
-#include "settings/calibration_ids.h"
+#include "pages/calibration_ids.h"
 
 namespace tintra {
 namespace {

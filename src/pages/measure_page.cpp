@@ -1,8 +1,8 @@
-#include "measurement/measure_page.h"
+#include "pages/measure_page.h"
 
 #include <cstdio>
 
-#include "measurement/measure_ids.h"
+#include "pages/measure_ids.h"
 
 namespace tintra {
 namespace {

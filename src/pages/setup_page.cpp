@@ -1,10 +1,10 @@
-#include "settings/setup_page.h"
+#include "pages/setup_page.h"
 
 #include <algorithm>
 #include <cctype>
 
+#include "pages/setup_ids.h"
 #include "platform/text_scan.h"
-#include "settings/setup_ids.h"
 
 namespace tintra {
 namespace {

@@ -1,11 +1,11 @@
-#include "settings/calibration_page.h"
+#include "pages/calibration_page.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdio>
 
+#include "pages/calibration_ids.h"
 #include "platform/text_scan.h"
-#include "settings/calibration_ids.h"
 
 namespace tintra {
 namespace {

@@ -1,12 +1,12 @@
-#include "settings/calibration_page.h"
+#include "pages/calibration_page.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
+#include "pages/calibration_ids.h"
 #include "platform/virtual_event_loop.h"
-#include "settings/calibration_ids.h"
 
 namespace tintra {
 namespace {

@@ -6,9 +6,9 @@
 #include "files/calibration_file_reader.h"
 #include "files/calibration_file_writer.h"
 #include "files/white_target_file.h"
+#include "pages/calibration_ids.h"
+#include "pages/calibration_page.h"
 #include "platform/text_file.h"
-#include "settings/calibration_ids.h"
-#include "settings/calibration_page.h"
 
 namespace tintra {
 namespace {

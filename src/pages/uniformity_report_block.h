@@ -3,8 +3,8 @@
 #pragma once
 
 #include "files/report_block.h"
-#include "measurement/measure_page.h"
 #include "measurement/uniformity_run.h"
+#include "pages/measure_page.h"
 
 namespace tintra {
 

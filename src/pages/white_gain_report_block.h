@@ -3,7 +3,7 @@
 #pragma once
 
 #include "files/report_block.h"
-#include "settings/calibration_page.h"
+#include "pages/calibration_page.h"
 
 namespace tintra {
 

@@ -1,4 +1,4 @@
-#include "settings/setup_page.h"
+#include "pages/setup_page.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "pages/setup_ids.h"
 #include "platform/virtual_event_loop.h"
-#include "settings/setup_ids.h"
 #include "support/temp_directory.h"
 
 namespace tintra {

@@ -1,5 +1,5 @@
 // The uniformity measurement in the report.
-#include "files/uniformity_report_block.h"
+#include "pages/uniformity_report_block.h"
 
 #include <array>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "graphs/graph_picture.h"
-#include "measurement/measure_ids.h"
 #include "measurement/uniformity_texts.h"
+#include "pages/measure_ids.h"
 
 namespace tintra {
 namespace {
