@@ -29,13 +29,33 @@ void CTintraDlg::registerMonitorProcedures() {
   RegisterStep(kCalibrateAdcYpbpr, adc);
 }
 
+void CTintraDlg::createMonitorProcedures() {
+  dataCopy_ = std::make_unique<DataCopy>(DataCopyContext{
+      runEnvironment(),
+      *calib_,
+      whiteTargets_,
+      [this](int monitorBytes) {
+        showLampChanges(lamps_.updateMonitor(monitorBytes));
+        return lamps_.monitorLit();
+      },
+      [this] { SetControlsEnabled(true, 0); },
+  });
+  runner_.add(*dataCopy_);
+}
+
 // "Copy" of the Calibration page, after its confirmation: the page has set the progress bar's
 // range to the steps it plans.
 bool CTintraDlg::startDataCopy() {
-  if (!requireMonitor()) return false;
+  if (!requireMonitor()) {
+    runner_.finish(RunOutcome::Failed(DataCopy::kName, FailureKind::NotStarted,
+                                      *MissingConnection(false, true)));
+    return false;
+  }
   // The copy stops the measurement cycle, which a running procedure needs.
   if (procedureRunning()) {
     log_.LogLine(kLogSystem, kCopyRefusedWhileRunning);
+    runner_.finish(
+        RunOutcome::Failed(DataCopy::kName, FailureKind::NotStarted, kCopyRefusedWhileRunning));
     env_.prompts.showMessage(
         {kCopyRefusedWhileRunning, "", MessageButtons::Ok, MessageIcon::Warning});
     return true;
@@ -43,7 +63,7 @@ bool CTintraDlg::startDataCopy() {
   send(MonitorCommand::DrawTargetMarker, kMarkerHidden, kMarkerSettle);
   // The completion tick too: one still due would restart the idle cycle beside the copy.
   killTimers(kMeterSetupTimer, kCompletionTimer);
-  dataCopy_.Start(calib_->calibrationData);
+  dataCopy_->Start(calib_->calibrationData);
   ProgressTotal = calib_->controls().get<ProgressBar>(calib::kProgress).upper();
   // Nothing else may start while the copy runs, nor the copy again.
   measure_->EnableMeasureControls(false, false);
@@ -57,21 +77,7 @@ bool CTintraDlg::startDataCopy() {
 }
 
 void CTintraDlg::dataCopyTick() {
-  DataCopyContext context{
-      OperationCode,
-      ProgressTotal,
-      monitor(),
-      env_.prompts,
-      env_.sound,
-      *calib_,
-      whiteTargets_,
-      [this](int monitorBytes) {
-        showLampChanges(lamps_.updateMonitor(monitorBytes));
-        return lamps_.monitorLit();
-      },
-      [this] { SetControlsEnabled(true, 0); },
-  };
-  dataCopy_.StepDataCopy(context);
+  dataCopy_->StepDataCopy();
 }
 
 }  // namespace tintra

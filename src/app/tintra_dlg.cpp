@@ -167,6 +167,7 @@ void CTintraDlg::createPages() {
   runner_.add(*uniformity_);
   AddReportBlock(std::make_unique<UniformityReportBlock>(*measure_, *uniformity_));
   createVerification();
+  createMonitorProcedures();
 }
 
 void CTintraDlg::resetProcedureState() {

@@ -92,8 +92,8 @@ class CTintraDlg : private CalibrationHost {
   // The window is asked to close: true when it may. While a procedure runs the operator is asked
   // first, since a run can take hours; a window that closes stops every timer.
   bool OnClose();
-  // A procedure of the dispatcher, or the data copy (which runs on its own timer).
-  bool procedureRunning() const { return OperationCode != kIdle || dataCopy_.running(); }
+  // A procedure of the dispatcher, or one on its own timer (the data copy).
+  bool procedureRunning() const { return runner_.busy(); }
 
   // Lamps and pages.
   void UpdateLamps(int monitorOk, int meterOk, bool force);
@@ -158,7 +158,7 @@ class CTintraDlg : private CalibrationHost {
     return controls_.get<ProbeIndicator>(main_window::kProbePosition);
   }
   MeterSession& meters() { return *meters_; }
-  const DataCopy& dataCopy() const { return dataCopy_; }
+  const DataCopy& dataCopy() const { return *dataCopy_; }
   KClmtr& k10() { return k10_; }
   SerialLink& monitorSerial() { return monitorSerial_; }
   SerialLink& meterSerial() { return meterSerial_; }
@@ -270,6 +270,8 @@ class CTintraDlg : private CalibrationHost {
   void StoreGammaReading(int step, const ColorReading& reading) override;
   void ShowGammaResult(const ColorReading& last) override;
   void registerMonitorProcedures();
+  // The monitor procedures behind the Procedure interface, registered with the runner.
+  void createMonitorProcedures();
   void createVerification();
   std::optional<ColorStandard> standardToVerify();
   bool startDataCopy();
@@ -333,7 +335,7 @@ class CTintraDlg : private CalibrationHost {
   QuickLutRun quickLut_;
   bool lutSetUp_ = false;  // a colour-space run has the monitor in its LUT set-up
   CalibrationRun calibrationRun_;
-  DataCopy dataCopy_;
+  std::unique_ptr<DataCopy> dataCopy_;
   // The monitor identification's next step; empty when it does not run. Its own counter, so
   // that nothing the cycle does to OperationStep can restart it.
   std::optional<int> identifyStep_;

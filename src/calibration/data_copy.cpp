@@ -58,17 +58,20 @@ constexpr const char* kUnconfirmedMessage =
 constexpr const char* kNotKeptMessage =
     "Calibration data is not copied: the monitor did not keep what was written.\n";
 
-void send(DataCopyContext& c, MonitorCommand command, std::uint32_t value, Millis sleepMs) {
-  SendMonitorCommand(c.monitor, c.OperationCode, command, value, sleepMs);
-}
-
-// "Native 6500K": a colour space and a white row as the log names them.
-std::string rowName(const DataCopyContext& c, int space, int row) {
-  return std::string(ColorSpaceName(static_cast<ColorSpaceId>(space))) + " " +
-         c.whiteTargets[static_cast<std::size_t>(row)].name;
+FailureKind failureOf(CopyEnd end) {
+  return end == CopyEnd::MonitorSilent ? FailureKind::MonitorSilent : FailureKind::NotKept;
 }
 
 }  // namespace
+
+void DataCopy::send(MonitorCommand command, std::uint32_t value, Millis sleepMs) {
+  SendMonitorCommand(link_, ctx_.env.run().OperationCode, command, value, sleepMs);
+}
+
+std::string DataCopy::rowName(int space, int row) const {
+  return std::string(ColorSpaceName(static_cast<ColorSpaceId>(space))) + " " +
+         ctx_.whiteTargets[static_cast<std::size_t>(row)].name;
+}
 
 bool HoldsWhiteGains(const CalibrationData& data, int space, int row) {
   if (space < 0 || space >= kDataColorSpaces || row < 0 || row >= kWhiteRowCount) return false;
@@ -109,47 +112,47 @@ std::optional<int> DataCopy::nextGammaSpace(int after) const {
   return std::nullopt;
 }
 
-void DataCopy::StepDataCopy(DataCopyContext& c) {
+void DataCopy::StepDataCopy() {
   if (!running_) return;
-  ShowRunProgress(c.page, CopyProgress, c.ProgressTotal);
+  ShowRunProgress(ctx_.page, CopyProgress, ctx_.env.run().ProgressTotal);
   // The copy reads no replies of its own; a poll each step answers whether anybody listens.
-  if (!c.monitorAnswers(static_cast<int>(ReadMonitorReply(c.monitor).size()))) {
-    endEarly(c, CopyEnd::MonitorSilent, kMonitorSilentMessage);
+  if (!ctx_.monitorAnswers(static_cast<int>(ReadMonitorReply(link_).size()))) {
+    endEarly(CopyEnd::MonitorSilent, kMonitorSilentMessage);
     return;
   }
-  QueryMonitor(c.monitor, MonitorCommand::Poll);
+  QueryMonitor(link_, MonitorCommand::Poll);
 
   const std::int32_t stage = CopyStage;
   Millis next = stage >= 0 && stage < kEnd ? kStageDelay[stage] : 0;
   switch (stage) {
     case kSaveAndBacklight:
-      send(c, MonitorCommand::SaveEeprom, kSaveNothing, kAfterSave);
+      send(MonitorCommand::SaveEeprom, kSaveNothing, kAfterSave);
       if (data_.BacklightValue != kNoBacklight)
-        send(c, MonitorCommand::SetBacklight, static_cast<std::uint32_t>(data_.BacklightValue),
+        send(MonitorCommand::SetBacklight, static_cast<std::uint32_t>(data_.BacklightValue),
              kAfterSave);
       CopyStage = kEnterColorSpaces;
       break;
     case kEnterColorSpaces:
       CopyIndex = 0;
       CopyColorSpace = 0;
-      send(c, MonitorCommand::SetCscGamma, kProcessingBypassed, kAfterProcessingChange);
-      send(c, MonitorCommand::SetMonitorColorSpace, 0, kAfterColorSpace);
+      send(MonitorCommand::SetCscGamma, kProcessingBypassed, kAfterProcessingChange);
+      send(MonitorCommand::SetMonitorColorSpace, 0, kAfterColorSpace);
       CopyStage = kWhiteRows;
       break;
     case kWhiteRows:
-      if (!copyWhiteRow(c)) return;
+      if (!copyWhiteRow()) return;
       break;
     case kEnterGammaTables:
-      startGammaTables(c);
+      startGammaTables();
       break;
     case kGammaChunks:
-      copyGammaChunk(c);
+      copyGammaChunk();
       break;
     case kPause:
       CopyStage = kProcessingOn;
       break;
     case kProcessingOn:
-      send(c, MonitorCommand::SetCscGamma, kProcessingEnabled, kAfterProcessingChange);
+      send(MonitorCommand::SetCscGamma, kProcessingEnabled, kAfterProcessingChange);
       CopyStage = kSpare;
       CopyIndex = 0;
       break;
@@ -161,48 +164,48 @@ void DataCopy::StepDataCopy(DataCopyContext& c) {
       CopyIndex = 0;
       CopyColorSpace = 0;
       CopyStage = kEnd;
-      c.monitor.loop.setTimer(kDataCopyTimer, next);
+      ctx_.env.loop.setTimer(kDataCopyTimer, next);
       next = 0;
-      send(c, MonitorCommand::SetMonitorColorSpace, 0, kAfterColorSpace);
+      send(MonitorCommand::SetMonitorColorSpace, 0, kAfterColorSpace);
       break;
     default:
-      finish(c);
+      finish();
       break;
   }
-  if (next > 0) c.monitor.loop.setTimer(kDataCopyTimer, next);
+  if (next > 0) ctx_.env.loop.setTimer(kDataCopyTimer, next);
   ++CopyIndex;
   ++CopyProgress;
 }
 
 // One white row of colour space CopyColorSpace per step (CopyIndex 1 to 7 for rows 0 to 6); the
 // gains are read back, as nothing else would tell a write the monitor did not keep.
-bool DataCopy::copyWhiteRow(DataCopyContext& c) {
+bool DataCopy::copyWhiteRow() {
   const int k = CopyIndex;
   const int space = CopyColorSpace;
   if (k == 1)
-    send(c, MonitorCommand::SetColorTemperature, WhiteRowTemperatureCode(c.whiteTargets[0], true),
+    send(MonitorCommand::SetColorTemperature, WhiteRowTemperatureCode(ctx_.whiteTargets[0], true),
          kAfterTemperature);
   const int row = k - 1;
   const bool loaded = space >= 0 && space < kDataColorSpaces && row >= 0 && row < kWhiteRowCount &&
                       (data_.WhiteGainLoaded[space][row] & 1);
   if (loaded && !HoldsWhiteGains(data_, space, row)) {
-    c.monitor.log.LogLine(kLogSystem, rowName(c, space, row) +
-                                          ": the data holds no gains; the monitor keeps its own.");
+    ctx_.env.log.LogLine(
+        kLogSystem, rowName(space, row) + ": the data holds no gains; the monitor keeps its own.");
   } else if (loaded) {
     const std::uint32_t temperature = k == kLastWhiteIndex
                                           ? kDCinemaPreset | kCalibrationFlag
-                                          : WhiteRowTemperatureCode(c.whiteTargets[row], true);
-    send(c, MonitorCommand::SetColorTemperature, temperature, kAfterTemperature);
+                                          : WhiteRowTemperatureCode(ctx_.whiteTargets[row], true);
+    send(MonitorCommand::SetColorTemperature, temperature, kAfterTemperature);
     const RgbBytes& gains = data_.WhiteGainTable[space][row];
-    send(c, MonitorCommand::RgbGain, PackRgb(gains[0], gains[1], gains[2]), kAfterGains);
-    const std::string what = rowName(c, space, row);
+    send(MonitorCommand::RgbGain, PackRgb(gains[0], gains[1], gains[2]), kAfterGains);
+    const std::string what = rowName(space, row);
     // No reply proves nothing either way: a monitor gone silent ends the copy at the next
     // step's poll, and one that answers nothing else leaves the copy unconfirmed at its end.
-    const auto kept = ReadBackRgbGains(c.monitor);
+    const auto kept = ReadBackRgbGains(link_);
     if (!kept) {
       unconfirmed_ = true;
     } else if (const auto mismatch = GainsMismatch(what, {gains[0], gains[1], gains[2]}, kept)) {
-      endNotKept(c, *mismatch);
+      endEarly(CopyEnd::NotKept, *mismatch);
       return false;
     }
   }
@@ -210,7 +213,7 @@ bool DataCopy::copyWhiteRow(DataCopyContext& c) {
     CopyIndex = 0;
     if (const auto next = nextWhiteSpace(space)) {
       CopyColorSpace = *next;
-      send(c, MonitorCommand::SetMonitorColorSpace, static_cast<std::uint32_t>(*next),
+      send(MonitorCommand::SetMonitorColorSpace, static_cast<std::uint32_t>(*next),
            kAfterColorSpace);
     } else {
       CopyStage = kEnterGammaTables;
@@ -220,7 +223,7 @@ bool DataCopy::copyWhiteRow(DataCopyContext& c) {
 }
 
 // Only tables the file held are sent: a table of zeros would overwrite the monitor's own.
-void DataCopy::startGammaTables(DataCopyContext& c) {
+void DataCopy::startGammaTables() {
   CopyIndex = 0;
   const auto first = nextGammaSpace(-1);
   if (!first) {
@@ -229,22 +232,22 @@ void DataCopy::startGammaTables(DataCopyContext& c) {
   }
   CopyColorSpace = *first;
   CopyStage = kGammaChunks;
-  send(c, MonitorCommand::SetNativeColorSpace, static_cast<std::uint32_t>(*first),
-       kAfterColorSpace);
+  send(MonitorCommand::SetNativeColorSpace, static_cast<std::uint32_t>(*first), kAfterColorSpace);
 }
 
 // Four entries of table CopyColorSpace per step (CopyIndex 1 to 64).
-void DataCopy::copyGammaChunk(DataCopyContext& c) {
+void DataCopy::copyGammaChunk() {
   const int k = CopyIndex;
   const int space = CopyColorSpace;
   if (space >= 0 && space < kDataColorSpaces && k >= 1 && k <= kChunksPerTable)
-    SendGammaChunk(c.monitor, c.OperationCode, data_.GammaTables[space], kChunkEntries * (k - 1));
+    SendGammaChunk(link_, ctx_.env.run().OperationCode, data_.GammaTables[space],
+                   kChunkEntries * (k - 1));
   if (k >= kChunksPerTable) {
     CopyIndex = 0;
-    c.monitor.loop.sleep(kAfterTable);
+    ctx_.env.loop.sleep(kAfterTable);
     if (const auto next = nextGammaSpace(space)) {
       CopyColorSpace = *next;
-      send(c, MonitorCommand::SetNativeColorSpace, static_cast<std::uint32_t>(*next),
+      send(MonitorCommand::SetNativeColorSpace, static_cast<std::uint32_t>(*next),
            kAfterColorSpace);
     } else {
       CopyStage = kPause;
@@ -252,37 +255,42 @@ void DataCopy::copyGammaChunk(DataCopyContext& c) {
   }
 }
 
-void DataCopy::finish(DataCopyContext& c) {
+void DataCopy::finish() {
   if (unconfirmed_) {
-    endNotKept(c, kUnconfirmedMessage);
+    endEarly(CopyEnd::NotKept, kUnconfirmedMessage);
     return;
   }
-  c.OperationCode = kIdle;
+  ctx_.env.run().OperationCode = kIdle;
   CopyIndex = 0;
   running_ = false;
   lastEnd_ = CopyEnd::Completed;
-  send(c, MonitorCommand::PlayMonitor, 0, kAfterPlay);
-  c.unlockControls();
-  send(c, MonitorCommand::SaveEeprom, kSaveAll, kAfterSave);
-  send(c, MonitorCommand::SetColorTemperature, kRestoredTemperature, kAfterTemperature);
-  c.monitor.loop.setTimer(kRequestTimer, kIdleCycleRestart);
-  c.prompts.showMessage({kCopiedMessage, "", MessageButtons::Ok, MessageIcon::None});
+  send(MonitorCommand::PlayMonitor, 0, kAfterPlay);
+  ctx_.unlockControls();
+  send(MonitorCommand::SaveEeprom, kSaveAll, kAfterSave);
+  send(MonitorCommand::SetColorTemperature, kRestoredTemperature, kAfterTemperature);
+  ctx_.env.loop.setTimer(kRequestTimer, kIdleCycleRestart);
+  ctx_.env.prompts.showMessage({kCopiedMessage, "", MessageButtons::Ok, MessageIcon::None});
+  ctx_.env.runner.finish(RunOutcome::Completed(kName, kCopiedMessage));
 }
 
-void DataCopy::endNotKept(DataCopyContext& c, const std::string& why) {
-  endEarly(c, CopyEnd::NotKept, why);
-  c.prompts.showMessage({kNotKeptMessage + why, "", MessageButtons::Ok, MessageIcon::Error});
+void DataCopy::endOnSilentDevice(RunEnd silent) {
+  if (running_ && silent == RunEnd::MonitorSilent)
+    endEarly(CopyEnd::MonitorSilent, kMonitorSilentMessage);
 }
 
-void DataCopy::endEarly(DataCopyContext& c, CopyEnd end, const std::string& why) {
-  c.OperationCode = kIdle;
+void DataCopy::endEarly(CopyEnd end, const std::string& why) {
+  ctx_.env.run().OperationCode = kIdle;
   running_ = false;
   lastEnd_ = end;
-  c.page.setProgressText(calib::kReadyText);
-  c.unlockControls();
-  c.sound.play(kErrorSound, false);
-  c.monitor.log.LogLine(kLogSystem, why);
-  c.monitor.loop.setTimer(kRequestTimer, kIdleCycleRestart);
+  ctx_.page.setProgressText(calib::kReadyText);
+  ctx_.unlockControls();
+  ctx_.env.sound.play(kErrorSound, false);
+  ctx_.env.log.LogLine(kLogSystem, why);
+  ctx_.env.loop.setTimer(kRequestTimer, kIdleCycleRestart);
+  if (end == CopyEnd::NotKept)
+    ctx_.env.prompts.showMessage(
+        {kNotKeptMessage + why, "", MessageButtons::Ok, MessageIcon::Error});
+  ctx_.env.runner.finish(RunOutcome::Failed(kName, failureOf(end), why));
 }
 
 }  // namespace tintra

@@ -55,41 +55,46 @@ int copy(const Options& options, Session& s, std::ostream& out, std::ostream& er
     return 1;
   }
   auto& page = window.calibrationPage().controls();
-  const std::size_t shown = s.prompts.messages.size();
   s.prompts.fileAnswers.push_back(options.file);
   page.get<Button>(calib::kLoadData).click();
   s.loop.runFor(0);
-  if (s.prompts.messages.size() == shown) {
-    err << "tintra-cli copy-data: " << options.file << " cannot be opened\n";
-    return 1;
-  }
-  const std::string loaded = s.prompts.messages.back().text;
-  if (loaded.find("loaded sucessfully") == std::string::npos) {
-    err << "tintra-cli copy-data: " << PrintableText(oneLine(loaded)) << '\n';
-    return 1;
+  switch (window.calibrationPage().lastDataLoad()) {
+    case DataLoad::NotOpened:
+      err << "tintra-cli copy-data: " << options.file << " cannot be opened\n";
+      return 1;
+    case DataLoad::Refused:
+      err << "tintra-cli copy-data: " << PrintableText(oneLine(s.prompts.messages.back().text))
+          << '\n';
+      return 1;
+    case DataLoad::Loaded:
+      break;
   }
   s.prompts.messageAnswers.push_back(MessageAnswer::Yes);
+  window.runner().clearOutcome();
   page.get<Button>(calib::kCopyData).click();
   s.loop.runFor(0);
   const DataCopy& copy = window.dataCopy();
+  const auto& outcome = window.runner().lastOutcome();
   if (!copy.running()) {
-    const std::string why = s.prompts.messages.back().text;
+    // No outcome: the page itself refused the data, and its message says why.
     err << "tintra-cli copy-data: the copy did not start: "
-        << PrintableText(why.find("copy?") == std::string::npos ? oneLine(why)
-                                                                : LastSystemLine(window))
+        << PrintableText(outcome ? outcome->reason : oneLine(s.prompts.messages.back().text))
         << '\n';
     return 1;
   }
   err << "copy-data: copying " << options.file << " into " << PrintableText(window.MonitorId)
       << '\n';
   s.loop.runUntil([&copy] { return !copy.running(); }, kCopyLimit);
-  if (copy.lastEnd() == CopyEnd::Completed) {
-    out << PrintableText(oneLine(s.prompts.messages.back().text)) << '\n';
+  if (copy.running() || !outcome) {
+    err << "tintra-cli copy-data: the copy did not end\n";
+    return 1;
+  }
+  if (outcome->completed()) {
+    out << PrintableText(oneLine(outcome->reason)) << '\n';
     return 0;
   }
-  err << "tintra-cli copy-data: "
-      << PrintableText(copy.running() ? std::string("the copy did not end")
-                                      : LastSystemLine(window))
+  // The reason as the log's line shows it.
+  err << "tintra-cli copy-data: " << LogPrefix(kLogSystem) << PrintableText(outcome->reason)
       << '\n';
   return 1;
 }

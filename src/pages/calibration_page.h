@@ -13,6 +13,10 @@
 
 namespace tintra {
 
+// What the last "Load" of calibration data came to: no file chosen or opened, a file refused
+// (the message shown says why), or its data loaded.
+enum class DataLoad { NotOpened, Refused, Loaded };
+
 class Ccalib {
  public:
   Ccalib(EventLoop& poster, Prompts& prompts) : poster_(poster), prompts_(prompts) {}
@@ -27,6 +31,7 @@ class Ccalib {
   // The file buttons: calibration data (".cal2", also saved logs) and white-point targets.
   void SaveCalibrationData();
   void LoadCalibrationData();
+  DataLoad lastDataLoad() const { return lastDataLoad_; }
   // Confirms, checks the loaded gamma table, sets up the progress bar and asks the main window
   // to copy the loaded data into the monitor.
   void CopyCalibrationData();
@@ -87,6 +92,7 @@ class Ccalib {
   ControlSet controls_;
   EventLoop& poster_;
   Prompts& prompts_;
+  DataLoad lastDataLoad_ = DataLoad::NotOpened;
 };
 
 }  // namespace tintra

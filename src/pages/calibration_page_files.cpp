@@ -66,6 +66,7 @@ void Ccalib::SaveCalibrationData() {
 }
 
 void Ccalib::LoadCalibrationData() {
+  lastDataLoad_ = DataLoad::NotOpened;
   const auto path =
       prompts_.askFileName({FileDialogRequest::Kind::Open, "", "", kDataLoadFilter, false});
   if (!path) return;
@@ -78,11 +79,13 @@ void Ccalib::LoadCalibrationData() {
   if (!file) return;
   const CalibrationFileRead& read = *file;
   if (!read.contents) {
+    lastDataLoad_ = DataLoad::Refused;
     prompts_.showMessage({name + " calibration data not loaded.\n" + read.problem, "",
                           MessageButtons::Ok, MessageIcon::Warning});
     return;
   }
   ApplyCalibrationFile(calibrationData, *read.contents, name);
+  lastDataLoad_ = DataLoad::Loaded;
   // The run's choices follow the loaded data; the check boxes are left as the operator set them.
   gammaSelected = read.contents->gammaRead;
   colorSpaceSelected = false;

@@ -29,6 +29,9 @@ class Procedure {
   // with the procedure's own message.
   virtual void endOnSilentDevice(RunEnd silent) = 0;
   virtual bool running() const = 0;
+  // Whether nothing else may start while it runs (the runner's busy()); the identification after
+  // Connect runs while the measurement cycle starts up.
+  virtual bool blocksOtherRuns() const { return true; }
 };
 
 }  // namespace tintra

@@ -1,8 +1,11 @@
 #include "run/procedure_runner.h"
 
+#include <algorithm>
+
 namespace tintra {
 
 void ProcedureRunner::add(Procedure& procedure) {
+  registered_.push_back(&procedure);
   for (const int code : procedure.operationCodes()) {
     procedures_[code] = &procedure;
     steps_.add(code, [&procedure, code] { procedure.step(code); });
@@ -12,6 +15,13 @@ void ProcedureRunner::add(Procedure& procedure) {
 Procedure* ProcedureRunner::procedureOf(int operationCode) const {
   const auto found = procedures_.find(operationCode);
   return found == procedures_.end() ? nullptr : found->second;
+}
+
+bool ProcedureRunner::busy() const {
+  if (!state_.idle()) return true;
+  return std::any_of(registered_.begin(), registered_.end(), [](const Procedure* procedure) {
+    return procedure->running() && procedure->blocksOtherRuns();
+  });
 }
 
 bool ProcedureRunner::endIfDeviceSilent(const DeviceSigns& signs) {

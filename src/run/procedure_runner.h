@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "platform/event_loop.h"
 #include "run/device_watch.h"
@@ -26,7 +27,8 @@ class ProcedureRunner {
   RunState& state() { return state_; }
   const RunState& state() const { return state_; }
 
-  // Registers `procedure` (which must outlive the runner) for each of its operation codes.
+  // Registers `procedure` (which must outlive the runner) for each of its operation codes; one
+  // with none runs on a timer of its own.
   void add(Procedure& procedure);
   // Registers the step of a procedure that is not behind the Procedure interface yet.
   void addStep(int operationCode, StepDispatch::Step step) {
@@ -36,6 +38,9 @@ class ProcedureRunner {
   Procedure* procedureOf(int operationCode) const;
   // The procedure the run state names, if any.
   Procedure* running() const { return procedureOf(state_.OperationCode); }
+  // Whether a procedure runs that nothing may start beside: the one the run state names, or a
+  // registered one on its own timer.
+  bool busy() const;
 
   // The completion tick's step of the running procedure (and of those it hands over to in the
   // same tick, as the dispatch list orders them).
@@ -57,6 +62,7 @@ class ProcedureRunner {
   RunState state_;
   StepDispatch steps_;
   std::map<int, Procedure*> procedures_;
+  std::vector<Procedure*> registered_;
   DeviceWatch watch_;
   int watchedCode_ = kIdle;  // the operation code the watch was started for
   std::optional<RunOutcome> lastOutcome_;

@@ -30,34 +30,34 @@ class DataCopySteps : public CalibrationBench {
 
   // Runs the copy as the data-copy timer drives it; the gaps between the timer's ticks.
   std::vector<Millis> run(const CalibrationData& data, std::int32_t total) {
-    int code = kIdle;
-    DataCopyContext context{code,
-                            total,
-                            MonitorLink{link, loop, log},
-                            prompts,
-                            sound,
-                            page,
-                            targets,
-                            [](int) { return true; },
-                            [this] { ++unlocks; }};
+    runner.state().ProgressTotal = total;
     std::vector<Millis> delays;
     Millis last = loop.now();
     loop.setTimerHandler([&](int id) {
       if (id != kDataCopyTimer) return;
       delays.push_back(loop.now() - last);
       last = loop.now();
-      copy.StepDataCopy(context);
+      copy.StepDataCopy();
     });
     // As the page's "Copy" sets it: the bar's range is the total planned.
     page.controls().get<ProgressBar>(calib::kProgress).setRange(0, total);
     copy.Start(data);
-    copy.StepDataCopy(context);
+    copy.StepDataCopy();
     loop.runUntil([this] { return !copy.running(); }, 3'600'000);
     return delays;
   }
 
-  DataCopy copy;
+  ProcedureRunner runner{loop, [] {}};
+  bool monitorAnswers = true;
   int unlocks = 0;
+  DataCopy copy{DataCopyContext{
+      RunEnvironment{loop, log, sound, prompts, link, nullptr, reading, runner, [] { return true; },
+                     [] { return true; }, [](bool, ControlLock) {}},
+      page,
+      targets,
+      [this](int) { return monitorAnswers; },
+      [this] { ++unlocks; },
+  }};
 };
 
 TEST_F(DataCopySteps, GainsAloneGoWithoutAnyGammaTable) {
@@ -108,6 +108,46 @@ TEST_F(DataCopySteps, StagesKeepTheirPaceAndOrder) {
   EXPECT_EQ(sent[1], (std::pair<int, int>{0x09, 42}));
   EXPECT_EQ(sent.back(), (std::pair<int, int>{kColorTemperatureCode, 6500 & 0xFF}));
   EXPECT_EQ(page.controls().get<Edit>(calib::kProgressText).text(), "100%");
+}
+
+TEST_F(DataCopySteps, EveryEndingIsTypedWithWhatTheOperatorWasTold) {
+  CalibrationData data;
+  data.WhiteGainTable[2][1] = {240, 230, 220};
+  data.WhiteGainLoaded[2][0] = 1;
+  data.WhiteGainLoaded[2][1] = 1;
+  struct Case {
+    const char* what;
+    sim::MonitorFault fault;
+    bool answers;
+    RunResult result;
+    FailureKind failure;
+    const char* reason;
+  };
+  // A whole copy last: the monitor would keep its gains, and a later lost write would go unseen.
+  const Case cases[] = {
+      {"writes lost", sim::MonitorFault::DropWrites, true, RunResult::Failed, FailureKind::NotKept,
+       "Read-back of the white gains of "},
+      {"no reply to the read-back", sim::MonitorFault::Silent, true, RunResult::Failed,
+       FailureKind::NotKept, "Read-back of the white gains: the monitor did not answer"},
+      {"monitor silent", sim::MonitorFault::None, false, RunResult::Failed,
+       FailureKind::MonitorSilent,
+       "Copying calibration data stopped: the monitor does not answer."},
+      {"whole", sim::MonitorFault::None, true, RunResult::Completed, FailureKind::None,
+       "Calibration data is copied successfully.\n Please restart monitor."},
+  };
+  for (const Case& c : cases) {
+    bench.monitor().setFault(c.fault);
+    monitorAnswers = c.answers;
+    runner.clearOutcome();
+    run(data, 8 + 5);
+    const auto& outcome = runner.lastOutcome();
+    ASSERT_TRUE(outcome.has_value()) << c.what;
+    EXPECT_EQ(outcome->procedure, "data copy") << c.what;
+    EXPECT_EQ(outcome->result, c.result) << c.what;
+    EXPECT_EQ(outcome->failure, c.failure) << c.what;
+    EXPECT_EQ(outcome->reason.rfind(c.reason, 0), 0u) << c.what << ": " << outcome->reason;
+  }
+  EXPECT_EQ(copy.copied().WhiteGainTable[2][1], (RgbBytes{240, 230, 220})) << "what it wrote";
 }
 
 }  // namespace

@@ -37,6 +37,25 @@ class RecordingProcedure final : public Procedure {
   std::vector<int> codes_;
 };
 
+// A procedure on a timer of its own, as the data copy and the identification after Connect run.
+class TimedProcedure final : public Procedure {
+ public:
+  explicit TimedProcedure(bool blocks) : blocks_(blocks) {}
+
+  std::string_view name() const override { return "timed"; }
+  std::vector<int> operationCodes() const override { return {}; }
+  void step(int) override {}
+  void stop() override { runs = false; }
+  void endOnSilentDevice(RunEnd) override { runs = false; }
+  bool running() const override { return runs; }
+  bool blocksOtherRuns() const override { return blocks_; }
+
+  bool runs = false;
+
+ private:
+  bool blocks_;
+};
+
 constexpr DeviceSigns kAlive{true, true, true, true};
 constexpr DeviceSigns kNoReading{true, true, true, false};
 
@@ -99,6 +118,21 @@ TEST_F(RunnerTest, TheLastOutcomeIsKeptAndTold) {
   EXPECT_EQ(told, (std::vector<std::string>{"gone"}));
   runner.clearOutcome();
   EXPECT_FALSE(runner.lastOutcome());
+}
+
+TEST_F(RunnerTest, IsBusyWhileTheStateNamesAProcedureOrABlockingOneRunsOnItsOwnTimer) {
+  TimedProcedure copy(true);
+  TimedProcedure identification(false);
+  runner.add(copy);
+  runner.add(identification);
+  EXPECT_FALSE(runner.busy());
+  identification.runs = true;
+  EXPECT_FALSE(runner.busy()) << "it runs beside the others";
+  copy.runs = true;
+  EXPECT_TRUE(runner.busy());
+  copy.runs = false;
+  runner.state().OperationCode = kAging;
+  EXPECT_TRUE(runner.busy()) << "a step registered without a procedure runs too";
 }
 
 }  // namespace
