@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "files/cube_file.h"
+#include "files/cube_file_writer.h"
 #include "platform/log_sink.h"
 
 namespace tintra {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "color/color_space.h"
-#include "files/cube_file.h"
+#include "files/cube_file_writer.h"
 
 namespace tintra {
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "color/matrix3.h"
+
 namespace tintra {
 
 // A chromaticity in CIE 1931 2° xy (dimensionless).
@@ -87,15 +89,13 @@ inline constexpr std::array<RobertsonLine, 31> RobertsonTable{{
     {600e-6, 0.33724, 0.36051, -116.45},
 }};
 
-// A 3 × 3 matrix, rows X, Y, Z and columns R, G, B.
-using Matrix3 = std::array<std::array<double, 3>, 3>;
-
-// Linear RGB (each 0…1) to CIE XYZ with Y = 1 for white, one matrix per colour standard in the
-// order BT.709, SMPTE-C, EBU, NTSC, D-Cinema, BT.2020 (the standard index). Primaries (xy) and
-// whites: BT.709 and EBU and SMPTE-C with D65 (0.3127, 0.3290); NTSC 1953 with illuminant C
-// (0.3100, 0.3161); D-Cinema (DCI-P3) with the white (0.3150, 0.3510); BT.2020 with D65.
-// The colour-space calibration's LUT white node and every level target take their white from
-// these matrices; the white-point calibration's D-Cinema row uses kDCinemaWhite (0.3140, 0.3510).
+// Linear RGB (each 0…1) to CIE XYZ with Y = 1 for white (rows X, Y, Z; columns R, G, B), one matrix
+// per colour standard in the order BT.709, SMPTE-C, EBU, NTSC, D-Cinema, BT.2020 (the standard
+// index). Primaries (xy) and whites: BT.709 and EBU and SMPTE-C with D65 (0.3127, 0.3290); NTSC
+// 1953 with illuminant C (0.3100, 0.3161); D-Cinema (DCI-P3) with the white (0.3150, 0.3510);
+// BT.2020 with D65. The colour-space calibration's LUT white node and every level target take their
+// white from these matrices; the white-point calibration's D-Cinema row uses kDCinemaWhite (0.3140,
+// 0.3510).
 inline constexpr std::array<Matrix3, 6> StandardMatrices{{
     {{{0.412456, 0.357576, 0.180438},
       {0.212673, 0.715152, 0.072175},

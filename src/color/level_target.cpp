@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "color/matrix3.h"
+
 namespace tintra {
 namespace {
 
@@ -20,13 +22,8 @@ double linearLight(std::int32_t level, double exponent) {
 LevelTargetResult LevelTarget(ColorStandard standard, std::int32_t R, std::int32_t G,
                               std::int32_t B, std::int32_t whiteLuminance) {
   const double exponent = TransferExponent(standard);
-  const std::array<double, 3> rgb{linearLight(R, exponent), linearLight(G, exponent),
-                                  linearLight(B, exponent)};
-  const Matrix3& m = StandardMatrix(standard);
-  std::array<double, 3> xyz{};
-  for (std::size_t row = 0; row < 3; ++row) {
-    xyz[row] = m[row][0] * rgb[0] + m[row][1] * rgb[1] + m[row][2] * rgb[2];
-  }
+  const Vector3 rgb{linearLight(R, exponent), linearLight(G, exponent), linearLight(B, exponent)};
+  const Vector3 xyz = Multiply(StandardMatrix(standard), rgb);
   LevelTargetResult target;
   target.Y = xyz[1] * whiteLuminance;
   const double sum = xyz[0] + xyz[1] + xyz[2];

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "color/matrix3.h"
+
 namespace tintra {
 namespace {
 
@@ -52,32 +54,6 @@ int roundedCode(double fraction) {
   return static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * kFullCode));
 }
 
-using Vector3 = std::array<double, 3>;
-
-Vector3 times(const Matrix3& m, const Vector3& v) {
-  Vector3 out{};
-  for (std::size_t row = 0; row < 3; ++row) {
-    out[row] = m[row][0] * v[0] + m[row][1] * v[1] + m[row][2] * v[2];
-  }
-  return out;
-}
-
-// The inverse by cofactors; the standards' matrices are far from singular.
-Matrix3 inverse(const Matrix3& m) {
-  Matrix3 c{};
-  for (std::size_t r = 0; r < 3; ++r) {
-    for (std::size_t k = 0; k < 3; ++k) {
-      const std::size_t r1 = (r + 1) % 3, r2 = (r + 2) % 3, k1 = (k + 1) % 3, k2 = (k + 2) % 3;
-      c[k][r] = m[r1][k1] * m[r2][k2] - m[r1][k2] * m[r2][k1];  // transposed: the adjugate
-    }
-  }
-  const double determinant = m[0][0] * c[0][0] + m[0][1] * c[1][0] + m[0][2] * c[2][0];
-  for (auto& row : c) {
-    for (double& value : row) value /= determinant;
-  }
-  return c;
-}
-
 // A BT.709 code triple re-encoded for `standard`: decode with BT.709's exponent, BT.709 RGB →
 // XYZ → the standard's RGB, encode with the standard's exponent.
 VerificationPatch convertedChecker(const NamedCode& patch, ColorStandard standard) {
@@ -85,8 +61,8 @@ VerificationPatch convertedChecker(const NamedCode& patch, ColorStandard standar
   const Vector3 linear{std::pow(patch.red / 255.0, sourceExponent),
                        std::pow(patch.green / 255.0, sourceExponent),
                        std::pow(patch.blue / 255.0, sourceExponent)};
-  const Vector3 xyz = times(StandardMatrix(ColorStandard::Bt709), linear);
-  const Vector3 target = times(inverse(StandardMatrix(standard)), xyz);
+  const Vector3 xyz = Multiply(StandardMatrix(ColorStandard::Bt709), linear);
+  const Vector3 target = Multiply(Inverse(StandardMatrix(standard)), xyz);
   const double encoding = 1.0 / TransferExponent(standard);
   const auto encode = [encoding](double value) {
     return roundedCode(std::pow(std::max(value, 0.0), encoding));

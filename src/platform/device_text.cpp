@@ -1,6 +1,8 @@
-// Text that arrives from a device: its 8-bit characters read in the system code page, and text
-// made safe to show on a terminal or in the log.
+// Text that arrives from a device: its 8-bit characters read in the system code page, text made
+// safe to show on a terminal or in the log, and the fields a device sends made fit for display.
 #include "platform/device_text.h"
+
+#include <algorithm>
 
 namespace tintra {
 namespace {
@@ -74,6 +76,21 @@ std::string PrintableText(std::string_view text) {
     text.remove_prefix(decoded.length);
   }
   return shown;
+}
+
+std::string TrimBlanks(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(kBlanks);
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string DeviceText(const Bytes& bytes, std::size_t offset, std::size_t length) {
+  const std::size_t begin = std::min(bytes.size(), offset);
+  const std::size_t end = std::min(bytes.size(), offset + length);
+  const std::span<const std::uint8_t> slice(bytes.data() + begin, end - begin);
+  return PrintableText(TrimBlanks(CodePageText(slice)));
 }
 
 }  // namespace tintra

@@ -1,11 +1,15 @@
-// Text that arrives from a device: its 8-bit characters read in the system code page, and text
-// made safe to show on a terminal or in the log.
+// Text that arrives from a device: its 8-bit characters read in the system code page, text made
+// safe to show on a terminal or in the log, and the fields a device sends (model, serial number,
+// matrix names) made fit for display.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/serial_port.h"
 
 namespace tintra {
 
@@ -17,5 +21,11 @@ std::string CodePageText(std::span<const std::uint8_t> bytes);
 // is not part of valid UTF-8 replaced by '?', so a device cannot move a terminal's cursor, ring
 // its bell or start a line of its own in the log. Printable characters are kept.
 std::string PrintableText(std::string_view text);
+
+// Removes blanks, tabs, carriage returns and line feeds from both ends.
+std::string TrimBlanks(std::string_view text);
+// The `length` bytes at `offset`, ended by a NUL if one comes first, read in the system code page
+// and trimmed of blanks; control characters left inside become '?'.
+std::string DeviceText(const Bytes& bytes, std::size_t offset, std::size_t length);
 
 }  // namespace tintra

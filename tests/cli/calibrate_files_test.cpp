@@ -18,7 +18,7 @@
 #include "calibration/color_space_resume.h"
 #include "cli/calibrate_command.h"
 #include "cli/measure_run_command.h"
-#include "files/cube_file.h"
+#include "files/cube_file_writer.h"
 #include "platform/folder_lock.h"
 #include "platform/text_file.h"
 #include "support/cgats_reader.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "files/cube_file.h"
+#include "files/cube_file_writer.h"
 #include "support/temp_directory.h"
 
 namespace tintra {

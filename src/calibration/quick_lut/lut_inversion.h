@@ -6,7 +6,7 @@
 
 #include "calibration/quick_lut/panel_model.h"
 #include "color/color_space.h"
-#include "files/cube_file.h"
+#include "files/cube_file_writer.h"
 
 namespace tintra {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "meters/device_text.h"
 #include "meters/k10/k10_encoding.h"
+#include "platform/device_text.h"
 
 namespace tintra {
 namespace {
@@ -189,18 +189,12 @@ K10Failure KClmtr::failureOfFlags() const {
 }
 
 K10Measurement KClmtr::decodeMeasurement(const Bytes& reply) {
-  std::array<double, 3> uncorrected{};
+  Vector3 uncorrected{};
   for (std::size_t i = 0; i < 3; ++i)
     uncorrected[i] = DecodeMeasurementValue(threeBytesAt(reply, kK10TristimulusOffset + 3 * i));
   errorFlags |= StatusCharacterFlag(reply[kK10StatusOffset]);
 
-  std::array<double, 3> xyz = uncorrected;
-  if (calFileID != 0) {
-    for (std::size_t row = 0; row < 3; ++row) {
-      xyz[row] = calMatrix[row][0] * uncorrected[0] + calMatrix[row][1] * uncorrected[1] +
-                 calMatrix[row][2] * uncorrected[2];
-    }
-  }
+  const Vector3 xyz = calFileID != 0 ? Multiply(calMatrix, uncorrected) : uncorrected;
   K10Measurement m = K10Colorimetry(xyz[0], xyz[1], xyz[2]);
   m.uncorrectedX = uncorrected[0];
   m.uncorrectedY = uncorrected[1];

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "color/matrix3.h"
 #include "meters/k10/k10_measurement.h"
 #include "meters/k10/k10_protocol.h"
 #include "meters/k10/k10_serial_port.h"
@@ -13,7 +14,7 @@
 
 namespace tintra {
 
-using K10Matrix = std::array<std::array<double, 3>, 3>;  // row-major
+using K10Matrix = Matrix3;
 
 // Every exchange is synchronous: it writes a command and polls for the reply with short sleeps
 // on the event loop, so a call may block for seconds.

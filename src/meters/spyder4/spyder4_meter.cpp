@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "meters/device_text.h"
 #include "meters/spyder4/spyder4_protocol.h"
+#include "platform/device_text.h"
 
 namespace tintra {
 

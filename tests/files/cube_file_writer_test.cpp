@@ -1,4 +1,4 @@
-#include "files/cube_file.h"
+#include "files/cube_file_writer.h"
 
 #include <gtest/gtest.h>
 
