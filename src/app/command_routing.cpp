@@ -171,8 +171,8 @@ bool CTintraDlg::PreTranslateMessage(int group, int value) {
     case kAgingGroup:
       if (value != 1 && value != 2) return true;
       if (!requireBoth()) return false;
-      if (value == 1) startOrStopAging();
-      if (value == 2) SaveAgingLines(AgingLines, MonitorId, env_.prompts);
+      if (value == 1) aging_->StartOrStop();
+      if (value == 2) SaveAgingLines(aging_->lines(), MonitorId, env_.prompts);
       return true;
     default:
       return true;
@@ -278,31 +278,6 @@ void CTintraDlg::searchJeti() {
   }
   box.setSelection(0);
   log_.LogLine(kLogSystem, "Completed serching device");
-}
-
-void CTintraDlg::startOrStopAging() {
-  OperationStep = 0;
-  if (setup_->agingPeriodMinutes <= 0) {
-    log_.LogLine(kLogSystem, "Select timer error");
-    return;
-  }
-  if (OperationCode == kAging) {
-    endAging();
-    return;
-  }
-  auto& calibrate = calib_->controls().get<Button>(calib::kCalibrate);
-  auto& agingButton = setup_->controls().get<Button>(setup::kAgingStart);
-  AgingLines.clear();
-  OperationCode = kAging;
-  measure_->EnableMeasureControls(false, false);
-  calib_->EnableForOperation(false, false);
-  calibrate.setCaption("Calibrate");
-  setup_->EnableSetupControls(false);
-  agingButton.setEnabled(true);
-  agingButton.setCaption("Stop");
-  controls_.control(kContinuously).setEnabled(false);
-  controls_.control(kMeasure).setEnabled(false);
-  setTimer(kRequestTimer, 1000);
 }
 
 }  // namespace tintra

@@ -132,7 +132,6 @@ void CTintraDlg::registerOwnSteps() {
   RegisterStep(kReadRgbGains, [this] { ReadWhiteGainsStep(); });
   RegisterStep(kChangeInputSource, [this] { StepInputSource(); });
   RegisterStep(kSingleMeasurement, [this] { endSingleMeasurement(); });
-  RegisterStep(kAging, [this] { StepAging(); });
   RegisterStep(kCalibrateColorSpace, [this] { StepColorSpace(); });
   RegisterStep(kCalibrateQuickLut, [this] { StepQuickLut(); });
 }

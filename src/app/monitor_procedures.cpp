@@ -41,6 +41,7 @@ void CTintraDlg::createMonitorProcedures() {
       [this] { SetControlsEnabled(true, 0); },
   });
   runner_.add(*dataCopy_);
+  createAging();
 }
 
 // "Copy" of the Calibration page, after its confirmation: the page has set the progress bar's

@@ -1,4 +1,4 @@
-// The watch over the calibrations and the aging run: one whose monitor or meter falls silent
+// The watch over the calibrations: one whose monitor or meter falls silent
 // ends with a message rather than waiting for a reply that never comes.
 #include "app/procedure_watch.h"
 
@@ -8,10 +8,10 @@ namespace tintra {
 
 namespace {
 
-// The calibrations and monitor procedures, and the aging run; the uniformity run keeps its own.
+// The calibrations and monitor procedures; the uniformity run is watched by the runner.
 bool watched(int code) {
   if (code == kCalibrateUniformity) return false;
-  return (code >= kCalibrateColorTemperature && code <= kCalibrateAdcYpbpr) || code == kAging;
+  return code >= kCalibrateColorTemperature && code <= kCalibrateAdcYpbpr;
 }
 
 }  // namespace
@@ -31,13 +31,8 @@ bool CTintraDlg::endProcedureIfDeviceSilent(const DeviceSigns& signs) {
   const bool monitorSilent = *silent == RunEnd::MonitorSilent;
   watchedCode_ = kIdle;
   env_.sound.play(kErrorSound, false);
-  if (OperationCode == kAging) {
-    endAging();
-    log_.LogLine(kLogSystem, monitorSilent ? kAgingMonitorSilent : kAgingMeterSilent);
-  } else {
-    stopCalibration(monitorSilent ? kCalibrationMonitorSilent : kCalibrationMeterSilent,
-                    !monitorSilent);
-  }
+  stopCalibration(monitorSilent ? kCalibrationMonitorSilent : kCalibrationMeterSilent,
+                  !monitorSilent);
   return true;
 }
 

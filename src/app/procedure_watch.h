@@ -1,4 +1,4 @@
-// What the watch over the calibrations and the aging run logs when it ends one.
+// What the watch over the calibrations logs when it ends one.
 #pragma once
 
 namespace tintra {
@@ -7,7 +7,5 @@ inline constexpr const char* kCalibrationMonitorSilent =
     "Calibration stopped: the monitor does not answer.";
 inline constexpr const char* kCalibrationMeterSilent =
     "Calibration stopped: the colorimeter does not answer.";
-inline constexpr const char* kAgingMonitorSilent = "Aging stopped: the monitor does not answer.";
-inline constexpr const char* kAgingMeterSilent = "Aging stopped: the colorimeter does not answer.";
 
 }  // namespace tintra

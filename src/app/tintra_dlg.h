@@ -15,6 +15,7 @@
 #include "app/connection_lamps.h"
 #include "app/modeless_dialogs.h"
 #include "calibration/adc_calibration.h"
+#include "calibration/aging_run.h"
 #include "calibration/calibration_context.h"
 #include "calibration/color_space_calibration.h"
 #include "calibration/color_space_results.h"
@@ -140,7 +141,6 @@ class CTintraDlg : private CalibrationHost {
   // The small procedures of the dispatch list.
   void ReadWhiteGainsStep();
   void StepInputSource();
-  void StepAging();
   // The colour-space calibration's step (operation code 14) and the quick LUT's.
   void StepColorSpace();
   void StepQuickLut();
@@ -159,6 +159,7 @@ class CTintraDlg : private CalibrationHost {
   }
   MeterSession& meters() { return *meters_; }
   const DataCopy& dataCopy() const { return *dataCopy_; }
+  const AgingRun& aging() const { return *aging_; }
   KClmtr& k10() { return k10_; }
   SerialLink& monitorSerial() { return monitorSerial_; }
   SerialLink& meterSerial() { return meterSerial_; }
@@ -212,12 +213,7 @@ class CTintraDlg : private CalibrationHost {
   // The readings of the run going on, or of the last one, that the journals take (one row each).
   int runReadings() const { return runReadings_; }
   std::string monitorVersion;
-  std::vector<std::string> AgingLines;
-  std::int32_t AgingTick = 0;
-  std::int32_t AgingPeriodTick = 0;
   EepromImage eepromImage;  // the colour data read from one monitor, to write into another
-
-  static constexpr std::size_t kAgingLineCapacity = 1000;
 
   // Told of every reading the "Measured Data" list shows (the terminal front end prints them).
   std::function<void(const ColorReading&)> onReadingShown;
@@ -272,6 +268,8 @@ class CTintraDlg : private CalibrationHost {
   void registerMonitorProcedures();
   // The monitor procedures behind the Procedure interface, registered with the runner.
   void createMonitorProcedures();
+  void createAging();
+  void showAgingRunning(bool running);
   void createVerification();
   std::optional<ColorStandard> standardToVerify();
   bool startDataCopy();
@@ -280,10 +278,8 @@ class CTintraDlg : private CalibrationHost {
   // Ends the running calibration with `message`; a monitor that still answers is set back from
   // what the run changed.
   void stopCalibration(const char* message, bool monitorAnswers = true);
-  // A calibration or the aging run whose monitor or meter has fallen silent ends with a message;
-  // true when it ended.
+  // A calibration whose monitor or meter has fallen silent ends with a message; true when it ended.
   bool endProcedureIfDeviceSilent(const DeviceSigns& signs);
-  void endAging();
   bool startCalibration(int operationCode, Millis firstRequest);
   // Locks lutFolder for a table run and clears what killed writers left there; false, with the
   // reason in the log, when another run holds it.
@@ -306,7 +302,6 @@ class CTintraDlg : private CalibrationHost {
   void manualGains();
   void saveNow(int rows);
   void searchJeti();
-  void startOrStopAging();
   void readEeprom();
   void writeEeprom();
 
@@ -336,6 +331,7 @@ class CTintraDlg : private CalibrationHost {
   bool lutSetUp_ = false;  // a colour-space run has the monitor in its LUT set-up
   CalibrationRun calibrationRun_;
   std::unique_ptr<DataCopy> dataCopy_;
+  std::unique_ptr<AgingRun> aging_;
   // The monitor identification's next step; empty when it does not run. Its own counter, so
   // that nothing the cycle does to OperationStep can restart it.
   std::optional<int> identifyStep_;
@@ -343,7 +339,6 @@ class CTintraDlg : private CalibrationHost {
   int watchedCode_ = kIdle;  // the procedure the watch was started for
   int lastManualRow_ = -1;
   int shownPage_ = -1;
-  int agingLineCount_ = 0;  // lines recorded in this aging run, kept or not
   // The report's blocks: the Measure page's results and those added, then the white gains.
   std::vector<std::unique_ptr<ReportBlock>> reportBlocks_;
   std::unique_ptr<ReportBlock> whiteGainReportBlock_;

@@ -283,8 +283,8 @@ TEST_F(CommandRouting, AgingRecordsAtItsPeriodAndEnds) {
   EXPECT_EQ(window->OperationCode, kAging);
   EXPECT_EQ(setup.get<Button>(setup::kAgingStart).caption(), "Stop");
   ASSERT_TRUE(loop.runUntil([this] { return window->OperationCode == kIdle; }, 600'000));
-  ASSERT_EQ(window->AgingLines.size(), 3u) << "the 1st, 62nd and 123rd readings";
-  EXPECT_EQ(window->AgingLines[2].substr(0, 10), "Time:2  [x");
+  ASSERT_EQ(window->aging().lines().size(), 3u) << "the 1st, 62nd and 123rd readings";
+  EXPECT_EQ(window->aging().lines()[2].substr(0, 10), "Time:2  [x");
   EXPECT_NE(logText().find("AGN: Time:0  [x:"), std::string::npos);
   EXPECT_EQ(setup.get<Button>(setup::kAgingStart).caption(), "Start");
 

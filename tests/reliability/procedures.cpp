@@ -361,9 +361,11 @@ std::vector<Procedure> procedures() {
             b.loop.runFor(0);
           },
       .running = [](FaultBench& b) { return b.window->OperationCode == kAging; },
-      .progress = [](FaultBench& b) -> long { return b.window->AgingTick; },
+      .progress = [](FaultBench& b) -> long { return b.window->aging().elapsed(); },
       .succeeded =
-          [](FaultBench& b) { return !operationRunning(b) && b.window->AgingLines.size() == 3; },
+          [](FaultBench& b) {
+            return !operationRunning(b) && b.window->aging().lines().size() == 3;
+          },
       .stop =
           [](FaultBench& b) {
             if (b.window->OperationCode == kAging) b.setupButton(setup::kAgingStart).click();

@@ -1,0 +1,101 @@
+// How the monitor procedures end, as the runner keeps it: each ending kind of each procedure on
+// the simulated bench, through the whole window.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "pages/setup_ids.h"
+#include "simulated_window.h"
+
+namespace tintra {
+namespace {
+
+class Endings;
+
+struct Ending {
+  const char* name;
+  std::function<void(Endings&)> start;    // the procedure's start, as the operator starts it
+  std::function<void(Endings&)> disturb;  // what happens while it runs, if anything
+  const char* procedure;
+  RunResult result;
+  FailureKind failure;
+  const char* reason;
+};
+
+void PrintTo(const Ending& ending, std::ostream* out) {
+  *out << ending.name;
+}
+
+class Endings : public SimulatedWindow, public ::testing::WithParamInterface<Ending> {
+ protected:
+  void SetUp() override {
+    connectCa310();
+    window->runner().clearOutcome();
+  }
+
+ public:
+  using SimulatedWindow::bench;
+  using SimulatedWindow::loop;
+  ControlSet& setup() { return window->setupPage().controls(); }
+  void startAging(const char* periodMinutes, const char* timeMinutes) {
+    setup().get<Edit>(setup::kMeasurePeriod).type(periodMinutes);
+    setup().get<Edit>(setup::kAgingTime).type(timeMinutes);
+    setup().get<Button>(setup::kAgingStart).click();
+    loop.runFor(0);
+  }
+};
+
+void RunAWhile(Endings& t) {
+  t.loop.runFor(5000);
+}
+
+const Ending kEndings[] = {
+    {"AgingCompleted", [](Endings& t) { t.startAging("1", "1"); }, nullptr, "aging",
+     RunResult::Completed, FailureKind::None, ""},
+    {"AgingStopped", [](Endings& t) { t.startAging("1", "2"); },
+     [](Endings& t) {
+       RunAWhile(t);
+       t.setup().get<Button>(setup::kAgingStart).click();
+     },
+     "aging", RunResult::Stopped, FailureKind::None, ""},
+    {"AgingMonitorSilent", [](Endings& t) { t.startAging("1", "2"); },
+     [](Endings& t) {
+       RunAWhile(t);
+       t.bench.monitor().setFault(sim::MonitorFault::Silent);
+     },
+     "aging", RunResult::Failed, FailureKind::MonitorSilent,
+     "Aging stopped: the monitor does not answer."},
+    {"AgingMeterSilent", [](Endings& t) { t.startAging("1", "2"); },
+     [](Endings& t) {
+       RunAWhile(t);
+       t.bench.ca(sim::CaModel::Ca310).setFault(sim::MeterFault::Silence);
+     },
+     "aging", RunResult::Failed, FailureKind::MeterSilent,
+     "Aging stopped: the colorimeter does not answer."},
+    {"AgingWithoutAPeriod", [](Endings& t) { t.startAging("0", "2"); }, nullptr, "aging",
+     RunResult::Failed, FailureKind::NotStarted, "Select timer error"},
+};
+
+TEST_P(Endings, AreTypedWithTheReasonTheLogShows) {
+  const Ending& ending = GetParam();
+  ending.start(*this);
+  if (ending.disturb) ending.disturb(*this);
+  ASSERT_TRUE(
+      loop.runUntil([this] { return window->runner().lastOutcome().has_value(); }, 10 * 60'000))
+      << logText();
+  const RunOutcome& outcome = *window->runner().lastOutcome();
+  EXPECT_EQ(outcome.procedure, ending.procedure);
+  EXPECT_EQ(outcome.result, ending.result);
+  EXPECT_EQ(outcome.failure, ending.failure);
+  EXPECT_EQ(outcome.reason, ending.reason);
+  if (!outcome.reason.empty())
+    EXPECT_NE(logText().find("SYS:" + outcome.reason + "\n"), std::string::npos) << logText();
+  EXPECT_FALSE(window->procedureRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(MonitorProcedures, Endings, ::testing::ValuesIn(kEndings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tintra
