@@ -106,7 +106,7 @@ bool CTintraDlg::startCalibration(int operationCode, Millis firstRequest) {
   lutSetUp_ = false;  // a run lost with its monitor (a disconnect) leaves nothing to undo now
   // The ADC calibration switches the monitor's input itself; only colour runs say they calibrate.
   if (operationCode != kCalibrateAdcRgb && operationCode != kCalibrateAdcYpbpr)
-    send(MonitorCommand::CalibrationExecution, 1, kExecutionSettle);
+    send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOn, kExecutionSettle);
   SetControlsEnabled(false, kCalibrationLock);
   setTimer(kRequestTimer, firstRequest);
   auto& bar = calib_->controls().get<ProgressBar>(calib::kProgress);
@@ -129,7 +129,7 @@ void CTintraDlg::stopCalibration(const char* message, bool monitorAnswers) {
   send(MonitorCommand::SetBacklight, static_cast<std::uint32_t>(calib_->backlightLevel),
        kStopBacklightSettle);
   OperationCode = kIdle;
-  send(MonitorCommand::CalibrationExecution, 0, kExecutionSettle);
+  send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOff, kExecutionSettle);
   calib_->controls().get<ProgressBar>(calib::kProgress).setPosition(ProgressCount);
   calib_->setProgressText(calib::kReadyText);
   log_.LogLine(kLogSystem, message);

@@ -18,8 +18,6 @@ using namespace main_window;
 namespace {
 
 constexpr int kCalibrationIdSettle = 500;
-constexpr std::uint32_t kSaveRowsFlag = 0x80;
-constexpr int kProbeMarkerOff = 10;  // a marker position beyond the screen's nine hides it
 
 }  // namespace
 
@@ -187,15 +185,16 @@ void CTintraDlg::patternCommand(int value) {
       break;
     case 5:
       sleep(200);
-      send(MonitorCommand::CalibrationExecution, 0, 500);
+      send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOff, 500);
       send(MonitorCommand::PlayMonitor, 0, 0);
       break;
     case 6:
     case 7:
-      send(MonitorCommand::SetCscGamma, value == 7 ? 1 : 0, 2000);
+      send(MonitorCommand::SetCscGamma, value == 7 ? kColorProcessingBypassed : kColorProcessingOn,
+           2000);
       break;
     default:  // the four preset patterns
-      send(MonitorCommand::DrawTargetMarker, kProbeMarkerOff, 500);
+      send(MonitorCommand::DrawTargetMarker, kTargetMarkerHidden, 500);
       send(MonitorCommand::DrawCustomPattern, static_cast<std::uint32_t>(value + 1), 0);
       break;
   }

@@ -13,7 +13,6 @@ using namespace main_window;
 namespace {
 
 constexpr Millis kIdleRestartDelay = 500;  // request tick after a reading with nothing to run
-constexpr std::uint32_t kSaveAllRows = 0xFF;
 
 }  // namespace
 

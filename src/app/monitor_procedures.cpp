@@ -10,7 +10,6 @@ using namespace main_window;
 
 namespace {
 
-constexpr std::uint32_t kMarkerHidden = 10;  // a marker position beyond the screen's nine
 constexpr Millis kMarkerSettle = 10;
 constexpr Millis kFirstCopyStep = 1000;
 
@@ -61,7 +60,7 @@ bool CTintraDlg::startDataCopy() {
         {kCopyRefusedWhileRunning, "", MessageButtons::Ok, MessageIcon::Warning});
     return true;
   }
-  send(MonitorCommand::DrawTargetMarker, kMarkerHidden, kMarkerSettle);
+  send(MonitorCommand::DrawTargetMarker, kTargetMarkerHidden, kMarkerSettle);
   // The completion tick too: one still due would restart the idle cycle beside the copy.
   killTimers(kMeterSetupTimer, kCompletionTimer);
   dataCopy_->Start(calib_->calibrationData);

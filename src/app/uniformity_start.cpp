@@ -53,7 +53,7 @@ bool CTintraDlg::startUniformityFromCalibrationPage() {
     calib_->setProgressText(percentText(done, total));
   });
   // Logged under the run's operation, as every calibration's is.
-  send(MonitorCommand::CalibrationExecution, 1, kExecutionSettle);
+  send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOn, kExecutionSettle);
   return true;
 }
 

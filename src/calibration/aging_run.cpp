@@ -80,9 +80,9 @@ void AgingRun::Step() {
 void AgingRun::begin() {
   for (int id : {kMeterSetupTimer, kRequestTimer, kCompletionTimer}) ctx_.env.loop.killTimer(id);
   ctx_.env.log.LogLine(kLogSystem, "Start Aging");
-  send(MonitorCommand::CalibrationExecution, 1, 3000);
+  send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOn, 3000);
   send(MonitorCommand::DrawPattern, kWhite, 1000);
-  send(MonitorCommand::SetCscGamma, 1, 4000);
+  send(MonitorCommand::SetCscGamma, kColorProcessingBypassed, 4000);
   ctx_.env.run().OperationStep = 1;
   lines_.clear();
   lineCount_ = 0;

@@ -23,7 +23,7 @@ void FinishCalibration(CalibrationContext& context) {
     context.setTimer(kAutoSaveTimer, 1000);
     return;
   }
-  context.send(MonitorCommand::SaveEeprom, kSaveAllWhiteRows, kMeasureAfterSaveSleep);
+  context.send(MonitorCommand::SaveEeprom, kSaveAllRows, kMeasureAfterSaveSleep);
   context.host.StartMeasurementAfterCalibration(context.page.colorSpaceSelected);
 }
 
@@ -35,7 +35,7 @@ void FailCalibration(CalibrationContext& context) {
   context.probePosition = 0;
   context.OperationStep = 0;
   context.OperationCode = kIdle;
-  context.send(MonitorCommand::CalibrationExecution, 0, 10);
+  context.send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOff, 10);
   context.showReady();
   context.log("Calibration failed");
   context.host.SetControlsEnabled(true, 0);
@@ -58,7 +58,7 @@ void CloseCalibrationRun(CalibrationContext& context) {
   context.OperationStep = 0;
   context.ProgressCount = 0;
   context.probePosition = 0;
-  context.send(MonitorCommand::CalibrationExecution, 0, 10);
+  context.send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOff, 10);
   context.send(MonitorCommand::PlayMonitor, 0, 10);
   context.showReady();
   context.host.SetControlsEnabled(true, 0);

@@ -6,9 +6,6 @@
 
 namespace tintra {
 
-// Value of SaveEeprom that saves every white row.
-inline constexpr std::uint32_t kSaveAllWhiteRows = 0xFF;
-
 // Success: the auto-save prompt counts down (with the success sound when "Audio Alarm" is on),
 // or, with "Measure after calibration", the data is saved and a measurement run starts.
 void FinishCalibration(CalibrationContext& context);

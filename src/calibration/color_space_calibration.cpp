@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <string>
 
-#include "run/operation_codes.h"
 #include "calibration/lut_monitor_setup.h"
 #include "color/color_space.h"
 #include "monitor/monitor_commands.h"
 #include "platform/controls.h"
 #include "platform/prompts.h"
 #include "platform/text_file.h"
+#include "run/operation_codes.h"
 
 namespace tintra {
 namespace {
@@ -220,7 +220,7 @@ TimerRequest ColorSpaceRun::drawFirstPatch() {
 // The monitor's set-up at the start of a run: colour processing for the calibration, and the
 // standard chosen (the first selected one, unless a resumed run has chosen it).
 void ColorSpaceRun::startOnMonitor(bool firstStandard) {
-  send(MonitorCommand::SetCscGamma, 1, kCscGammaSleep);
+  send(MonitorCommand::SetCscGamma, kColorProcessingBypassed, kCscGammaSleep);
   if (c_.lutSetUp) *c_.lutSetUp = true;
   send(MonitorCommand::SetMonitorColorSpace, 1, kFirstColorSpaceSleep);
   if (firstStandard) {
@@ -469,8 +469,8 @@ TimerRequest CloseColorSpaceRun(ColorSpaceContext& c) {
       kMonitorGammaSleep);
   // Back to idle as the other calibrations end: the monitor leaves calibration mode, the
   // progress is reset and the controls are unlocked.
-  SendMonitorCommand(c.monitor, c.operationCode, MonitorCommand::CalibrationExecution, 0,
-                     kCalibrationExecutionSleep);
+  SendMonitorCommand(c.monitor, c.operationCode, MonitorCommand::CalibrationExecution,
+                     kCalibrationExecutionOff, kCalibrationExecutionSleep);
   c.operationStep = 0;
   c.operationCode = kIdle;
   c.progressCount = 0;

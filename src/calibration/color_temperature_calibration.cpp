@@ -106,7 +106,7 @@ void ColorTemperatureCalibration::StepColorTemperature(CalibrationContext& conte
 
 void ColorTemperatureCalibration::startStep(CalibrationContext& context) {
   failure_.reset();
-  context.send(MonitorCommand::SetCscGamma, 0, kCscSleep);
+  context.send(MonitorCommand::SetCscGamma, kColorProcessingOn, kCscSleep);
   context.log("Start Color temperature Calibration");
   context.send(MonitorCommand::SetMonitorColorSpace, 0, kSpaceSwitchSleep);
   context.send(MonitorCommand::DrawPattern, kWhiteField, kPatternSleep);
@@ -312,7 +312,7 @@ void ColorTemperatureCalibration::endColorSpaceUnticked(CalibrationContext& cont
 }
 
 void ColorTemperatureCalibration::finishWhitePoints(CalibrationContext& context) {
-  context.send(MonitorCommand::SaveEeprom, kSaveAllWhiteRows, 1000);
+  context.send(MonitorCommand::SaveEeprom, kSaveAllRows, 1000);
   context.send(MonitorCommand::SetColorTemperature, restoreTemperature(context), kTemperatureSleep);
   CompleteCalibrationStage(context);
 }

@@ -29,10 +29,6 @@ enum Stage : std::int32_t {
 // Timer-7 delay after each stage's step, in ms (none after the end).
 constexpr Millis kStageDelay[] = {1000, 100, 500, 500, 300, 3000, 1000, 10, 10};
 
-constexpr std::uint32_t kSaveNothing = 0x00;  // the monitor stores nothing yet
-constexpr std::uint32_t kSaveAll = 0xFF;
-constexpr std::uint32_t kProcessingBypassed = 1;
-constexpr std::uint32_t kProcessingEnabled = 0;
 constexpr std::uint32_t kRestoredTemperature = 6500;  // not flagged: the monitor's own preset
 constexpr std::uint32_t kCalibrationFlag = 0x8000;
 constexpr std::uint32_t kDCinemaPreset = 11000;
@@ -126,7 +122,7 @@ void DataCopy::StepDataCopy() {
   Millis next = stage >= 0 && stage < kEnd ? kStageDelay[stage] : 0;
   switch (stage) {
     case kSaveAndBacklight:
-      send(MonitorCommand::SaveEeprom, kSaveNothing, kAfterSave);
+      send(MonitorCommand::SaveEeprom, kSaveNoRows, kAfterSave);
       if (data_.BacklightValue != kNoBacklight)
         send(MonitorCommand::SetBacklight, static_cast<std::uint32_t>(data_.BacklightValue),
              kAfterSave);
@@ -135,7 +131,7 @@ void DataCopy::StepDataCopy() {
     case kEnterColorSpaces:
       CopyIndex = 0;
       CopyColorSpace = 0;
-      send(MonitorCommand::SetCscGamma, kProcessingBypassed, kAfterProcessingChange);
+      send(MonitorCommand::SetCscGamma, kColorProcessingBypassed, kAfterProcessingChange);
       send(MonitorCommand::SetMonitorColorSpace, 0, kAfterColorSpace);
       CopyStage = kWhiteRows;
       break;
@@ -152,7 +148,7 @@ void DataCopy::StepDataCopy() {
       CopyStage = kProcessingOn;
       break;
     case kProcessingOn:
-      send(MonitorCommand::SetCscGamma, kProcessingEnabled, kAfterProcessingChange);
+      send(MonitorCommand::SetCscGamma, kColorProcessingOn, kAfterProcessingChange);
       CopyStage = kSpare;
       CopyIndex = 0;
       break;
@@ -266,7 +262,7 @@ void DataCopy::finish() {
   lastEnd_ = CopyEnd::Completed;
   send(MonitorCommand::PlayMonitor, 0, kAfterPlay);
   ctx_.unlockControls();
-  send(MonitorCommand::SaveEeprom, kSaveAll, kAfterSave);
+  send(MonitorCommand::SaveEeprom, kSaveAllRows, kAfterSave);
   send(MonitorCommand::SetColorTemperature, kRestoredTemperature, kAfterTemperature);
   ctx_.env.loop.setTimer(kRequestTimer, kIdleCycleRestart);
   ctx_.env.prompts.showMessage({kCopiedMessage, "", MessageButtons::Ok, MessageIcon::None});

@@ -184,7 +184,7 @@ void GammaCalibration::StepGammaUpload(CalibrationContext& context) {
       if (m == kChunks) {
         context.send(MonitorCommand::SetMonitorColorSpace, kBt709, kSpaceSwitchSleep);
       } else if (m == kChunks + 1) {
-        context.send(MonitorCommand::SetCscGamma, 0, kCscSleep);
+        context.send(MonitorCommand::SetCscGamma, kColorProcessingOn, kCscSleep);
       } else {
         const bool gamma22 = context.page.targetGamma == 2.2;
         context.send(MonitorCommand::SetMonitorGamma, gamma22 ? kGammaCode22 : kGammaCode235,

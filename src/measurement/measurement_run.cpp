@@ -21,7 +21,6 @@ constexpr Millis kMarkerSettle = 10;
 constexpr Millis kFirstRequest = 1000;
 constexpr Millis kRequestAfterStop = 100;
 constexpr Millis kChartPassNextReading = 3000;
-constexpr std::uint32_t kMarkerHidden = 10;  // a marker position beyond the screen's nine
 
 // Readings a pass plans per colour space; the colour-temperature pass leaves out the D-Cinema
 // white when it runs over a set of colour spaces.
@@ -142,7 +141,7 @@ bool MeasurementRun::StartOrStopMeasurement() {
   bar.setPosition(0);
   ctx_.env.run().OperationStep = 0;
   lastEnd_.reset();
-  send(MonitorCommand::DrawTargetMarker, kMarkerHidden, kMarkerSettle);
+  send(MonitorCommand::DrawTargetMarker, kTargetMarkerHidden, kMarkerSettle);
   requestTick(kFirstRequest);
   return true;
 }
@@ -235,7 +234,7 @@ void MeasurementRun::handOver(int endingPass) {
 void MeasurementRun::finishRun() {
   ctx_.env.run().OperationCode = kIdle;
   ctx_.env.lockControls(true, ControlLock::Unlocked);
-  send(MonitorCommand::CalibrationExecution, 0, kMarkerSettle);
+  send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOff, kMarkerSettle);
   lastEnd_ = RunEnd::Completed;
   ctx_.env.runner.finish(RunOutcome::Completed(kName));
 }
@@ -268,7 +267,7 @@ void MeasurementRun::endRun(RunEnd end, std::string_view message) {
   ctx_.env.run().ProgressCount = 0;
   ctx_.env.lockControls(true, ControlLock::Unlocked);
   ctx_.env.run().OperationCode = kIdle;
-  send(MonitorCommand::CalibrationExecution, 0, kMarkerSettle);
+  send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOff, kMarkerSettle);
   ctx_.page.controls().get<ProgressBar>(kProgress).setPosition(0);
   ctx_.env.log.LogLine(kLogSystem, message);
   lastEnd_ = end;

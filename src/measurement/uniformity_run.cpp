@@ -21,7 +21,6 @@ constexpr Millis kMarkerSettle = 10;
 constexpr Millis kPatternSettle = 10;
 constexpr Millis kNextReading = 3000;  // the panel settles on a new level or position
 constexpr Millis kRequestAfterEnd = 100;
-constexpr std::uint32_t kMarkerHidden = 10;  // a marker position beyond the screen's nine
 constexpr int kCentre = 0;
 constexpr int kCentreIndicator = 1;  // what the indicator shows for the screen's centre
 constexpr int kFullDrive = 255;
@@ -129,7 +128,7 @@ bool UniformityRun::beginPosition(int position) {
     if (ctx_.env.prompts.showMessage(question) != MessageAnswer::Ok) return false;
   }
   // The marker would fall under the probe's field.
-  send(MonitorCommand::DrawTargetMarker, kMarkerHidden, kMarkerSettle);
+  send(MonitorCommand::DrawTargetMarker, kTargetMarkerHidden, kMarkerSettle);
   drawLevel(0);
   return true;
 }
@@ -172,7 +171,7 @@ void UniformityRun::end(UniformityEnd how, const char* format_) {
   ctx_.probePosition = kCentre;
   send(MonitorCommand::DrawTargetMarker, kCentre, kMarkerSettle);
   ctx_.probeIndicator.DrawProbePosition(kCentreIndicator);
-  send(MonitorCommand::CalibrationExecution, 0, kMarkerSettle);
+  send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOff, kMarkerSettle);
   ctx_.env.run().OperationCode = kIdle;
   ctx_.env.lockControls(true, ControlLock::Unlocked);
   const std::string message = format_ ? format(format_, result_.measuredPositions) : std::string();

@@ -23,7 +23,6 @@ constexpr Millis kPatternSettle = 10;
 constexpr Millis kFirstRequest = 1000;
 constexpr Millis kNextReading = 3000;  // a patch settles as long as in the colour pass
 constexpr Millis kRequestAfterEnd = 100;
-constexpr std::uint32_t kMarkerHidden = 10;
 constexpr std::uint32_t kStandardWhiteCode = 6500;
 constexpr std::uint32_t kDCinemaWhiteCode = 11000;
 constexpr int kFullCode = 255;
@@ -89,12 +88,12 @@ bool VerificationRun::Start(VerificationRequest request) {
 void VerificationRun::setUpMonitor() {
   for (int id : {kMeterSetupTimer, kRequestTimer, kCompletionTimer}) ctx_.env.loop.killTimer(id);
   if (request_.lut) {
-    send(MonitorCommand::SetCscGamma, 1, kProcessingSettle);
+    send(MonitorCommand::SetCscGamma, kColorProcessingBypassed, kProcessingSettle);
     send(MonitorCommand::SetMonitorColorSpace, 0, kColorSpaceSettle);
     send(MonitorCommand::RgbGain2, PackRgb(kFullCode, kFullCode, kFullCode), kGainSettle);
   } else {
     const ColorSpaceId space = ColorSpaceOf(request_.standard);
-    send(MonitorCommand::SetCscGamma, 0, kProcessingSettle);
+    send(MonitorCommand::SetCscGamma, kColorProcessingOn, kProcessingSettle);
     send(MonitorCommand::SetMonitorColorSpace, static_cast<std::uint32_t>(space),
          kColorSpaceSettle);
     send(MonitorCommand::SetMonitorGamma,
@@ -104,7 +103,7 @@ void VerificationRun::setUpMonitor() {
          request_.standard == ColorStandard::DCinema ? kDCinemaWhiteCode : kStandardWhiteCode,
          kWhiteSettle);
   }
-  send(MonitorCommand::DrawTargetMarker, kMarkerHidden, kPatternSettle);
+  send(MonitorCommand::DrawTargetMarker, kTargetMarkerHidden, kPatternSettle);
 }
 
 void VerificationRun::drawPatch(std::size_t index) {
@@ -188,8 +187,8 @@ void VerificationRun::finish() {
 
 // LUT mode leaves the colour processing on again, as the monitor works with it.
 void VerificationRun::restoreMonitor() {
-  if (request_.lut) send(MonitorCommand::SetCscGamma, 0, kProcessingSettle);
-  send(MonitorCommand::CalibrationExecution, 0, kPatternSettle);
+  if (request_.lut) send(MonitorCommand::SetCscGamma, kColorProcessingOn, kProcessingSettle);
+  send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOff, kPatternSettle);
 }
 
 void VerificationRun::Stop() {

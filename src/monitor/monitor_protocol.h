@@ -45,6 +45,24 @@ enum class MonitorCommand : int {
   SetNativeColorSpace = 37,
 };
 
+// Values of the commands that take a setting rather than a number. Unscoped and of the command
+// value's type, so that they pass as the value unchanged.
+// SetCscGamma: the monitor's own colour processing (colour-space conversion and gamma tables).
+enum ColorProcessing : std::uint32_t { kColorProcessingOn = 0, kColorProcessingBypassed = 1 };
+// CalibrationExecution: whether the monitor shows the program's patterns instead of its input.
+enum CalibrationExecutionMode : std::uint32_t {
+  kCalibrationExecutionOff = 0,
+  kCalibrationExecutionOn = 1,
+};
+// DrawTargetMarker takes a position on the screen's 3 × 3 grid; one beyond the nine hides it.
+enum TargetMarkerPosition : std::uint32_t { kTargetMarkerHidden = 10 };
+// SaveEeprom: the flag with the rows' bits stores those rows; without the flag nothing is stored.
+enum SaveEepromRows : std::uint32_t {
+  kSaveNoRows = 0x00,
+  kSaveRowsFlag = 0x80,
+  kSaveAllRows = 0xFF,
+};
+
 namespace monitor {
 
 // Frame bytes.

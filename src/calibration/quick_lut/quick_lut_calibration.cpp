@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "run/operation_codes.h"
 #include "calibration/lut_monitor_setup.h"
 #include "calibration/quick_lut/patch_plan.h"
 #include "monitor/monitor_commands.h"
 #include "platform/controls.h"
+#include "run/operation_codes.h"
 
 namespace tintra {
 namespace {
@@ -118,7 +118,7 @@ std::optional<TimerRequest> QuickLutStepper::setUp() {
   run_.readings.clear();
   run_.tables.assign(kColorStandardCount, {});
 
-  send(MonitorCommand::SetCscGamma, 1, kCscGammaSleep);
+  send(MonitorCommand::SetCscGamma, kColorProcessingBypassed, kCscGammaSleep);
   if (c_.lutSetUp) *c_.lutSetUp = true;
   send(MonitorCommand::SetMonitorColorSpace, 1, kFirstColorSpaceSleep);
   c_.controls.colorSpaceChoice.setSelection(*first);
