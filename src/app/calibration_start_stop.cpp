@@ -2,6 +2,7 @@
 // procedure and step total, and the stop of whatever procedure runs.
 #include <algorithm>
 
+#include "app/procedure_watch.h"
 #include "app/tintra_dlg.h"
 #include "calibration/calibration_plan.h"
 #include "calibration/lut_monitor_setup.h"
@@ -32,8 +33,8 @@ constexpr const char* kColorSpaceStartMessage = "Start sRGB Calibration";
 
 bool CTintraDlg::StartOrStopCalibration() {
   if (OperationCode != kIdle) {
-    if (uniformity_->running()) {
-      uniformity_->Stop();
+    if (Procedure* running = runner_.running()) {
+      running->stop();
     } else {
       stopCalibration(kStoppedMessage);
     }
@@ -135,6 +136,15 @@ void CTintraDlg::stopCalibration(const char* message, bool monitorAnswers) {
   log_.LogLine(kLogSystem, message);
   SetControlsEnabled(true, 0);
   setTimer(kRequestTimer, kIdleAfterStop);
+}
+
+std::string CTintraDlg::closeCalibrationRun(RunEnd end) {
+  const bool monitorSilent = end == RunEnd::MonitorSilent;
+  const char* message = end == RunEnd::StoppedByOperator ? kStoppedMessage
+                        : monitorSilent                  ? kCalibrationMonitorSilent
+                                                         : kCalibrationMeterSilent;
+  stopCalibration(message, !monitorSilent);
+  return message;
 }
 
 }  // namespace tintra

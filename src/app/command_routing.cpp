@@ -85,12 +85,7 @@ bool CTintraDlg::PreTranslateMessage(int group, int value) {
           StartOrStopCalibration();
           return true;
         case 3:
-          if (!requireBoth()) return false;
-          OperationCode = kReadRgbGains;
-          OperationStep = 0;
-          env_.loop.killTimer(kMeterSetupTimer);
-          setTimer(kRequestTimer, 500);
-          return true;
+          return gainReadBack_->Start();
         case 4:
           if (!requireBoth()) return false;
           manualGains();
@@ -103,10 +98,7 @@ bool CTintraDlg::PreTranslateMessage(int group, int value) {
           return true;
         }
         case 6:
-          if (!requireBoth()) return false;
-          OperationCode = kChangeInputSource;
-          OperationStep = 0;
-          return true;
+          return inputSource_->Start();
         case 7:
           showColorSpaceEntry(0);
           return true;

@@ -128,8 +128,6 @@ void CTintraDlg::RegisterStep(int operationCode, std::function<void()> step) {
 }
 
 void CTintraDlg::registerOwnSteps() {
-  RegisterStep(kReadRgbGains, [this] { ReadWhiteGainsStep(); });
-  RegisterStep(kChangeInputSource, [this] { StepInputSource(); });
   RegisterStep(kSingleMeasurement, [this] { endSingleMeasurement(); });
   RegisterStep(kCalibrateColorSpace, [this] { StepColorSpace(); });
   RegisterStep(kCalibrateQuickLut, [this] { StepQuickLut(); });

@@ -1,5 +1,8 @@
-// The ADC calibration and the colour-data copy in the main window: their steps, what they reach
-// of the window, and the start of the copy.
+// The monitor procedures in the main window: the ADC calibration's step; the data copy, aging,
+// input source switch and gain read-back made with what they reach of the window and registered
+// with the runner; and the start of the copy.
+#include <cstdio>
+
 #include "app/tintra_dlg.h"
 #include "monitor/monitor_commands.h"
 #include "pages/calibration_ids.h"
@@ -41,6 +44,30 @@ void CTintraDlg::createMonitorProcedures() {
   });
   runner_.add(*dataCopy_);
   createAging();
+  const CalibrationClose close = [this](RunEnd end) { return closeCalibrationRun(end); };
+  inputSource_ = std::make_unique<InputSourceSwitch>(InputSourceContext{
+      runEnvironment(),
+      [this] { return calib_->sourceMode; },
+      [this] { return monitorVersion; },
+      close,
+  });
+  runner_.add(*inputSource_);
+  gainReadBack_ = std::make_unique<WhiteGainReadBack>(WhiteGainReadBackContext{
+      runEnvironment(),
+      whiteTargets_,
+      [this](int row, const GainTriple& gains) {
+        auto& list = calib_->controls().get<ListView>(calib::kWhiteList);
+        const int values[] = {gains.red, gains.green, gains.blue};
+        for (int channel = 0; channel < 3; ++channel) {
+          char text[8];
+          std::snprintf(text, sizeof text, "%3d", values[channel]);
+          list.setItemText(row, calib::kWhiteRedColumn + channel, text);
+        }
+        whiteGains_[static_cast<std::size_t>(row)] = gains;
+      },
+      close,
+  });
+  runner_.add(*gainReadBack_);
 }
 
 // "Copy" of the Calibration page, after its confirmation: the page has set the progress bar's

@@ -8,16 +8,16 @@ namespace tintra {
 
 namespace {
 
-// The calibrations and monitor procedures; the uniformity run is watched by the runner.
+// The calibrations and monitor procedures.
 bool watched(int code) {
-  if (code == kCalibrateUniformity) return false;
   return code >= kCalibrateColorTemperature && code <= kCalibrateAdcYpbpr;
 }
 
 }  // namespace
 
 bool CTintraDlg::endProcedureIfDeviceSilent(const DeviceSigns& signs) {
-  if (!watched(OperationCode)) {
+  // A procedure behind the Procedure interface is watched by the runner.
+  if (!watched(OperationCode) || runner_.procedureOf(OperationCode) != nullptr) {
     watchedCode_ = kIdle;
     return false;
   }

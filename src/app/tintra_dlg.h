@@ -23,7 +23,9 @@
 #include "calibration/data_copy.h"
 #include "calibration/gamma_calibration.h"
 #include "calibration/gamma_remeasurement.h"
+#include "calibration/input_source_switch.h"
 #include "calibration/quick_lut/quick_lut_calibration.h"
+#include "calibration/white_gain_readback.h"
 #include "calibration/white_targets.h"
 #include "files/reading_journal.h"
 #include "files/report.h"
@@ -139,8 +141,6 @@ class CTintraDlg : private CalibrationHost {
   void SetConnectedControls(bool connected);
 
   // The small procedures of the dispatch list.
-  void ReadWhiteGainsStep();
-  void StepInputSource();
   // The colour-space calibration's step (operation code 14) and the quick LUT's.
   void StepColorSpace();
   void StepQuickLut();
@@ -160,6 +160,7 @@ class CTintraDlg : private CalibrationHost {
   MeterSession& meters() { return *meters_; }
   const DataCopy& dataCopy() const { return *dataCopy_; }
   const AgingRun& aging() const { return *aging_; }
+  const WhiteGainReadBack& gainReadBack() const { return *gainReadBack_; }
   KClmtr& k10() { return k10_; }
   SerialLink& monitorSerial() { return monitorSerial_; }
   SerialLink& meterSerial() { return meterSerial_; }
@@ -278,6 +279,8 @@ class CTintraDlg : private CalibrationHost {
   // Ends the running calibration with `message`; a monitor that still answers is set back from
   // what the run changed.
   void stopCalibration(const char* message, bool monitorAnswers = true);
+  // The same close for a monitor procedure that `end` ended; returns the line it logged.
+  std::string closeCalibrationRun(RunEnd end);
   // A calibration whose monitor or meter has fallen silent ends with a message; true when it ended.
   bool endProcedureIfDeviceSilent(const DeviceSigns& signs);
   bool startCalibration(int operationCode, Millis firstRequest);
@@ -332,6 +335,8 @@ class CTintraDlg : private CalibrationHost {
   CalibrationRun calibrationRun_;
   std::unique_ptr<DataCopy> dataCopy_;
   std::unique_ptr<AgingRun> aging_;
+  std::unique_ptr<InputSourceSwitch> inputSource_;
+  std::unique_ptr<WhiteGainReadBack> gainReadBack_;
   // The monitor identification's next step; empty when it does not run. Its own counter, so
   // that nothing the cycle does to OperationStep can restart it.
   std::optional<int> identifyStep_;

@@ -45,13 +45,7 @@ void VerificationRun::send(MonitorCommand command, std::uint32_t value, Millis s
 
 bool VerificationRun::Start(VerificationRequest request) {
   if (ctx_.env.run().OperationCode != kIdle) return false;
-  const bool monitorOk = ctx_.env.monitorConnected();
-  const bool meterOk = ctx_.env.meterConnected();
-  if (!RequireConnection(monitorOk, meterOk, ctx_.env.log, ctx_.env.sound)) {
-    ctx_.env.runner.finish(
-        RunOutcome::Failed(kName, FailureKind::NotStarted, *MissingConnection(monitorOk, meterOk)));
-    return false;
-  }
+  if (!ctx_.env.requireDevices(kName)) return false;
   for (int id : {kMeterSetupTimer, kRequestTimer, kCompletionTimer}) ctx_.env.loop.killTimer(id);
   request_ = std::move(request);
   reference_.emplace(request_.standard, request_.targetLuminance);
@@ -208,13 +202,7 @@ void VerificationRun::end(RunEnd how, const std::string& message) {
   lastEnd_ = how;
   ctx_.env.loop.setTimer(kRequestTimer, kRequestAfterEnd);
   if (onRunningChanged) onRunningChanged(false);
-  ctx_.env.runner.finish(how == RunEnd::StoppedByOperator
-                             ? RunOutcome::Stopped(kName, message)
-                             : RunOutcome::Failed(kName,
-                                                  how == RunEnd::MonitorSilent
-                                                      ? FailureKind::MonitorSilent
-                                                      : FailureKind::MeterSilent,
-                                                  message));
+  ctx_.env.runner.finish(OutcomeOf(kName, how, message));
 }
 
 void VerificationRun::endOnSilentDevice(RunEnd silent) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "meters/color_reading.h"
 #include "monitor/monitor_link.h"
@@ -36,6 +37,9 @@ struct RunEnvironment {
   std::function<void(bool enable, ControlLock mode)> lockControls;
 
   RunState& run() const { return runner.state(); }
+  // True when both devices are there; otherwise the error sound, the "SYS:" line naming what is
+  // missing, and the start of `procedure` refused through the runner with that reason.
+  bool requireDevices(std::string_view procedure) const;
   MonitorLink monitor() const { return {monitorSerial, loop, log, shownPatch}; }
 };
 

@@ -2,6 +2,20 @@
 
 namespace tintra {
 
+RunOutcome OutcomeOf(std::string_view procedure, RunEnd end, std::string_view reason) {
+  switch (end) {
+    case RunEnd::Completed:
+      return RunOutcome::Completed(procedure, reason);
+    case RunEnd::StoppedByOperator:
+      return RunOutcome::Stopped(procedure, reason);
+    case RunEnd::MonitorSilent:
+      return RunOutcome::Failed(procedure, FailureKind::MonitorSilent, reason);
+    case RunEnd::MeterSilent:
+      break;
+  }
+  return RunOutcome::Failed(procedure, FailureKind::MeterSilent, reason);
+}
+
 std::string_view ResultName(RunResult result) {
   switch (result) {
     case RunResult::Completed:

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "run/device_watch.h"
+
 namespace tintra {
 
 enum class RunResult { Completed, Stopped, Failed };
@@ -39,6 +41,9 @@ struct RunOutcome {
     return {std::string(procedure), RunResult::Failed, failure, std::string(reason)};
   }
 };
+
+// The outcome of a run of `procedure` that ended as `end` says, with `reason`.
+RunOutcome OutcomeOf(std::string_view procedure, RunEnd end, std::string_view reason);
 
 // "completed", "stopped" or "failed", and the failure's name, for JSON and records.
 std::string_view ResultName(RunResult result);

@@ -2,9 +2,11 @@
 // the simulated bench, through the whole window.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
+#include "pages/calibration_ids.h"
 #include "pages/setup_ids.h"
 #include "simulated_window.h"
 
@@ -38,6 +40,14 @@ class Endings : public SimulatedWindow, public ::testing::WithParamInterface<End
   using SimulatedWindow::bench;
   using SimulatedWindow::loop;
   ControlSet& setup() { return window->setupPage().controls(); }
+  void clickCalib(int id) {
+    window->calibrationPage().controls().get<Button>(id).click();
+    loop.runFor(0);
+  }
+  void silenceMonitor() {
+    bench.monitor().setFault(sim::MonitorFault::Silent);
+    ASSERT_TRUE(loop.runUntil([this] { return !window->monitorConnected(); }, 60'000));
+  }
   void startAging(const char* periodMinutes, const char* timeMinutes) {
     setup().get<Edit>(setup::kMeasurePeriod).type(periodMinutes);
     setup().get<Edit>(setup::kAgingTime).type(timeMinutes);
@@ -75,6 +85,33 @@ const Ending kEndings[] = {
      "Aging stopped: the colorimeter does not answer."},
     {"AgingWithoutAPeriod", [](Endings& t) { t.startAging("0", "2"); }, nullptr, "aging",
      RunResult::Failed, FailureKind::NotStarted, "Select timer error"},
+    {"InputSourceCompleted", [](Endings& t) { t.clickCalib(calib::kSourceRgb); }, nullptr,
+     "input source", RunResult::Completed, FailureKind::None, ""},
+    {"InputSourceStopped", [](Endings& t) { t.clickCalib(calib::kSourceRgb); },
+     [](Endings& t) { t.clickCalib(calib::kCalibrate); }, "input source", RunResult::Stopped,
+     FailureKind::None, "Calibration stopped by user."},
+    {"InputSourceWithoutTheMonitor",
+     [](Endings& t) {
+       t.silenceMonitor();
+       t.clickCalib(calib::kSourceRgb);
+     },
+     nullptr, "input source", RunResult::Failed, FailureKind::NotStarted,
+     "Monitor is not connected."},
+    {"GainReadBackCompleted", [](Endings& t) { t.clickCalib(calib::kManualLoad); }, nullptr,
+     "gain read-back", RunResult::Completed, FailureKind::None, ""},
+    {"GainReadBackStopped", [](Endings& t) { t.clickCalib(calib::kManualLoad); },
+     [](Endings& t) {
+       RunAWhile(t);
+       t.clickCalib(calib::kCalibrate);
+     },
+     "gain read-back", RunResult::Stopped, FailureKind::None, "Calibration stopped by user."},
+    {"GainReadBackMonitorSilent", [](Endings& t) { t.clickCalib(calib::kManualLoad); },
+     [](Endings& t) {
+       RunAWhile(t);
+       t.bench.monitor().setFault(sim::MonitorFault::Silent);
+     },
+     "gain read-back", RunResult::Failed, FailureKind::MonitorSilent,
+     "Calibration stopped: the monitor does not answer."},
 };
 
 TEST_P(Endings, AreTypedWithTheReasonTheLogShows) {
@@ -89,9 +126,23 @@ TEST_P(Endings, AreTypedWithTheReasonTheLogShows) {
   EXPECT_EQ(outcome.result, ending.result);
   EXPECT_EQ(outcome.failure, ending.failure);
   EXPECT_EQ(outcome.reason, ending.reason);
-  if (!outcome.reason.empty())
+  if (!outcome.reason.empty()) {
     EXPECT_NE(logText().find("SYS:" + outcome.reason + "\n"), std::string::npos) << logText();
+  }
   EXPECT_FALSE(window->procedureRunning());
+}
+
+TEST_F(Endings, TheGainReadBackGivesTheGainsOfEveryRow) {
+  window->calibrationPage().controls().get<Button>(calib::kManualLoad).click();
+  ASSERT_TRUE(loop.runUntil([this] { return window->runner().lastOutcome().has_value(); }, 60'000));
+  const auto& list = window->calibrationPage().controls().get<ListView>(calib::kWhiteList);
+  int row = 0;
+  for (const auto& gains : window->gainReadBack().gains()) {
+    ASSERT_TRUE(gains.has_value()) << row;
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "%3d", gains->red);
+    EXPECT_EQ(list.itemText(row++, calib::kWhiteRedColumn), shown);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(MonitorProcedures, Endings, ::testing::ValuesIn(kEndings),
