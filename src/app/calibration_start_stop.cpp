@@ -1,14 +1,10 @@
 // "Calibrate"/"Stop" of the Calibration page: the start of a calibration run, with its first
 // procedure and step total, and the stop of whatever procedure runs.
-#include <algorithm>
-
-#include "app/procedure_watch.h"
 #include "app/tintra_dlg.h"
+#include "calibration/calibration_endings.h"
 #include "calibration/calibration_plan.h"
-#include "calibration/lut_monitor_setup.h"
 #include "monitor/monitor_commands.h"
 #include "pages/calibration_ids.h"
-#include "platform/text_file.h"
 
 namespace tintra {
 
@@ -25,7 +21,6 @@ constexpr std::int32_t kAdcProgressTotal = 5;
 constexpr int kCentreProbePosition = 1;  // what the indicator shows for the screen's centre
 constexpr int kCalibrationLock = 2;      // SetControlsEnabled's mode while a calibration runs
 
-constexpr const char* kStoppedMessage = "Calibration stopped by user.";
 constexpr const char* kNothingTickedMessage = "Not checked any calibration taget.";
 constexpr const char* kColorSpaceStartMessage = "Start sRGB Calibration";
 
@@ -36,7 +31,7 @@ bool CTintraDlg::StartOrStopCalibration() {
     if (Procedure* running = runner_.running()) {
       running->stop();
     } else {
-      stopCalibration(kStoppedMessage);
+      stopCalibration(kCalibrationStoppedByUser);
     }
     return false;
   }
@@ -79,32 +74,20 @@ bool CTintraDlg::StartOrStopCalibration() {
   if (code == kCalibrateColorSpace || code == kCalibrateQuickLut)
     log_.LogLine(kLogSystem, kColorSpaceStartMessage);
   // A run that will write tables holds their folder from its start.
-  const bool writesTables =
-      std::any_of(plan.stages.begin(), plan.stages.end(), [](CalibrationStage stage) {
-        return stage == CalibrationStage::ColorSpace || stage == CalibrationStage::QuickLut;
-      });
-  if (writesTables && !lockLutFolder()) return false;
-  return startCalibration(code, kColorCalibrationFirstRequest);
-}
-
-bool CTintraDlg::lockLutFolder() {
-  lutFolderLock_.reset();
-  auto lock = FolderLock::Acquire(lutFolder);
-  if (const auto* problem = std::get_if<std::string>(&lock)) {
-    log_.LogLine(kLogSystem, *problem);
-    env_.sound.play(kErrorSound, false);
-    return false;
+  for (const CalibrationStage stage : plan.stages) {
+    const std::string_view tables = stage == CalibrationStage::ColorSpace ? colorSpace_->name()
+                                    : stage == CalibrationStage::QuickLut ? quickLut_->name()
+                                                                          : std::string_view();
+    if (!tables.empty() && !tableRun_->lockFolder(tables)) return false;
   }
-  lutFolderLock_.emplace(std::move(std::get<FolderLock>(lock)));
-  RemoveStaleTemporaries(lutFolder);
-  return true;
+  return startCalibration(code, kColorCalibrationFirstRequest);
 }
 
 // Hands the run to the dispatcher: the first request tick comes after `firstRequest`.
 bool CTintraDlg::startCalibration(int operationCode, Millis firstRequest) {
   killTimers(kMeterSetupTimer, kCompletionTimer);
   OperationCode = operationCode;
-  lutSetUp_ = false;  // a run lost with its monitor (a disconnect) leaves nothing to undo now
+  tableRun_->forgetLutSetUp();
   // The ADC calibration switches the monitor's input itself; only colour runs say they calibrate.
   if (operationCode != kCalibrateAdcRgb && operationCode != kCalibrateAdcYpbpr)
     send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOn, kExecutionSettle);
@@ -118,12 +101,7 @@ bool CTintraDlg::startCalibration(int operationCode, Millis firstRequest) {
   return true;
 }
 
-void CTintraDlg::stopCalibration(const char* message, bool monitorAnswers) {
-  if (monitorAnswers) {
-    MonitorLink link = monitor();
-    LeaveLutSetUp(link, OperationCode, lutSetUp_);
-  }
-  lutSetUp_ = false;
+void CTintraDlg::stopCalibration(const char* message) {
   ProgressCount = 0;
   probePosition = 0;
   OperationStep = 0;
@@ -140,10 +118,10 @@ void CTintraDlg::stopCalibration(const char* message, bool monitorAnswers) {
 
 std::string CTintraDlg::closeCalibrationRun(RunEnd end) {
   const bool monitorSilent = end == RunEnd::MonitorSilent;
-  const char* message = end == RunEnd::StoppedByOperator ? kStoppedMessage
+  const char* message = end == RunEnd::StoppedByOperator ? kCalibrationStoppedByUser
                         : monitorSilent                  ? kCalibrationMonitorSilent
                                                          : kCalibrationMeterSilent;
-  stopCalibration(message, !monitorSilent);
+  stopCalibration(message);
   return message;
 }
 

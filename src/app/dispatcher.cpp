@@ -95,7 +95,7 @@ void CTintraDlg::dispatch() {
   if (OperationCode == kIdle) {
     setTimer(kRequestTimer, kIdleRestartDelay);
     OperationStep = 0;
-    lutFolderLock_.reset();
+    tableRun_->releaseFolder();
     return;
   }
   if (!meters_->state.meterPresent) {
@@ -129,8 +129,6 @@ void CTintraDlg::RegisterStep(int operationCode, std::function<void()> step) {
 
 void CTintraDlg::registerOwnSteps() {
   RegisterStep(kSingleMeasurement, [this] { endSingleMeasurement(); });
-  RegisterStep(kCalibrateColorSpace, [this] { StepColorSpace(); });
-  RegisterStep(kCalibrateQuickLut, [this] { StepQuickLut(); });
 }
 
 // The reading is shown; the idle cycle goes on so that the lamps keep watching both devices.

@@ -1,23 +1,23 @@
 // The watch over the calibrations: one whose monitor or meter falls silent
 // ends with a message rather than waiting for a reply that never comes.
-#include "app/procedure_watch.h"
-
 #include "app/tintra_dlg.h"
+#include "calibration/calibration_endings.h"
 
 namespace tintra {
 
 namespace {
 
-// The calibrations and monitor procedures.
-bool watched(int code) {
+// The calibrations and monitor procedures; those behind the Procedure interface are watched by
+// the runner.
+bool watched(int code, const ProcedureRunner& runner) {
+  if (runner.procedureOf(code)) return false;
   return code >= kCalibrateColorTemperature && code <= kCalibrateAdcYpbpr;
 }
 
 }  // namespace
 
 bool CTintraDlg::endProcedureIfDeviceSilent(const DeviceSigns& signs) {
-  // A procedure behind the Procedure interface is watched by the runner.
-  if (!watched(OperationCode) || runner_.procedureOf(OperationCode) != nullptr) {
+  if (!watched(OperationCode, runner_)) {
     watchedCode_ = kIdle;
     return false;
   }
@@ -31,8 +31,7 @@ bool CTintraDlg::endProcedureIfDeviceSilent(const DeviceSigns& signs) {
   const bool monitorSilent = *silent == RunEnd::MonitorSilent;
   watchedCode_ = kIdle;
   env_.sound.play(kErrorSound, false);
-  stopCalibration(monitorSilent ? kCalibrationMonitorSilent : kCalibrationMeterSilent,
-                  !monitorSilent);
+  stopCalibration(monitorSilent ? kCalibrationMonitorSilent : kCalibrationMeterSilent);
   return true;
 }
 

@@ -80,9 +80,9 @@ bool CTintraDlg::OnInitDialog() {
     if (whiteTargets_[static_cast<std::size_t>(row)].ticked) calib_->tickedRows |= 1u << row;
   }
   SetUpColorSpaceList(calib_->controls().get<ListView>(calib::kColorSpaceList));
-  colorSpaceResults_.Reset();
+  tableRun_->results().Reset();
   showColorSpaceEntry(0);
-  colorSpaceResults_.Reset();
+  tableRun_->results().Reset();
   env_.loop.postCommand(kCalibrationGroup, 7);
 
   controls_.get<Button>(kContinuously).setChecked(true);
@@ -131,7 +131,7 @@ void CTintraDlg::createPages() {
   measure_->OnInitDialog();
   calib_ = std::make_unique<Ccalib>(env_.loop, env_.prompts);
   calib_->OnInitDialog();
-  calib_->resetColorSpaceResults = [this] { colorSpaceResults_.Reset(); };
+  calib_->resetColorSpaceResults = [this] { tableRun_->results().Reset(); };
   setup_ = std::make_unique<Setup>(env_.loop, env_.prompts, log_, env_.portNames,
                                    env_.startDirectory, version_.major * 100 + version_.minor);
   setup_->OnInitDialog();
@@ -168,6 +168,7 @@ void CTintraDlg::createPages() {
   AddReportBlock(std::make_unique<UniformityReportBlock>(*measure_, *uniformity_));
   createVerification();
   createMonitorProcedures();
+  createTableRuns();
 }
 
 void CTintraDlg::resetProcedureState() {
@@ -183,9 +184,9 @@ void CTintraDlg::buildWhiteTargets() {
 }
 
 void CTintraDlg::showColorSpaceEntry(int standard) {
-  colorSpaceSearch_.nodeTarget = ShowColorSpaceEntry(
-      calib_->controls().get<ListView>(calib::kColorSpaceList), colorSpaceResults_,
-      static_cast<ColorStandard>(standard), calib_->targetLuminance, 128, 128, 128);
+  ShowColorSpaceEntry(calib_->controls().get<ListView>(calib::kColorSpaceList),
+                      tableRun_->results(), static_cast<ColorStandard>(standard),
+                      calib_->targetLuminance, 128, 128, 128);
 }
 
 void CTintraDlg::UpdateLamps(int monitorOk, int meterOk, bool force) {

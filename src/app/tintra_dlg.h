@@ -18,13 +18,13 @@
 #include "calibration/aging_run.h"
 #include "calibration/calibration_context.h"
 #include "calibration/color_space_calibration.h"
-#include "calibration/color_space_results.h"
 #include "calibration/color_temperature_calibration.h"
 #include "calibration/data_copy.h"
 #include "calibration/gamma_calibration.h"
 #include "calibration/gamma_remeasurement.h"
 #include "calibration/input_source_switch.h"
 #include "calibration/quick_lut/quick_lut_calibration.h"
+#include "calibration/table_run.h"
 #include "calibration/white_gain_readback.h"
 #include "calibration/white_targets.h"
 #include "files/reading_journal.h"
@@ -43,7 +43,6 @@
 #include "pages/setup_page.h"
 #include "platform/controls.h"
 #include "platform/event_loop.h"
-#include "platform/folder_lock.h"
 #include "platform/prompts.h"
 #include "platform/serial_link.h"
 #include "platform/sound.h"
@@ -140,11 +139,6 @@ class CTintraDlg : private CalibrationHost {
   bool identifying() const { return identifyStep_.has_value(); }
   void SetConnectedControls(bool connected);
 
-  // The small procedures of the dispatch list.
-  // The colour-space calibration's step (operation code 14) and the quick LUT's.
-  void StepColorSpace();
-  void StepQuickLut();
-
   ControlSet& controls() { return controls_; }
   CLogEdit& log() { return log_; }
   const CLogEdit& log() const { return log_; }
@@ -170,8 +164,10 @@ class CTintraDlg : private CalibrationHost {
   ColorTemperatureCalibration& colorTemperatureCalibration() {
     return colorTemperatureCalibration_;
   }
-  const ColorSpaceSearch& colorSpaceSearch() const { return colorSpaceSearch_; }
-  const QuickLutRun& quickLutRun() const { return quickLut_; }
+  // The colour-space calibration, the quick LUT, and the table run they share.
+  ColorSpaceCalibration& colorSpaceCalibration() { return *colorSpace_; }
+  const QuickLutCalibration& quickLut() const { return *quickLut_; }
+  const TableRun& tableRun() const { return *tableRun_; }
   // The stages the latest colour calibration run planned, and how many of them ended as they
   // should.
   const CalibrationRun& calibrationRun() const { return calibrationRun_; }
@@ -199,8 +195,6 @@ class CTintraDlg : private CalibrationHost {
   std::string MonitorId;
   // Where the colour-space calibration writes its tables and "Start.txt": the working folder.
   std::filesystem::path lutFolder;
-  // What a colour-space calibration does with an interrupted one saved in lutFolder.
-  ResumePolicy lutResume = ResumePolicy::Ask;
   // Whether the readings of calibration and measurement runs are journalled, and where: a new
   // file in lutFolder named after the monitor and the time, or `journalFile` when given. A
   // measurement run over several colour spaces keeps a journal per colour space, the space's
@@ -258,8 +252,7 @@ class CTintraDlg : private CalibrationHost {
   void registerCalibrationSteps();
   // What the calibration procedures work with, for the step about to run.
   CalibrationContext calibrationContext();
-  // What the colour-space calibration and the quick LUT work with.
-  ColorSpaceContext colorSpaceContext();
+  void createTableRuns();
   void ShowSavePrompt() override;
   void ShowFailureNotice() override;
   void ShowColorSpaceTarget(int colorSpace) override;
@@ -276,17 +269,12 @@ class CTintraDlg : private CalibrationHost {
   bool startDataCopy();
   void dataCopyTick();
   // Ends the running calibration with `message`.
-  // Ends the running calibration with `message`; a monitor that still answers is set back from
-  // what the run changed.
-  void stopCalibration(const char* message, bool monitorAnswers = true);
+  void stopCalibration(const char* message);
   // The same close for a monitor procedure that `end` ended; returns the line it logged.
   std::string closeCalibrationRun(RunEnd end);
   // A calibration whose monitor or meter has fallen silent ends with a message; true when it ended.
   bool endProcedureIfDeviceSilent(const DeviceSigns& signs);
   bool startCalibration(int operationCode, Millis firstRequest);
-  // Locks lutFolder for a table run and clears what killed writers left there; false, with the
-  // reason in the log, when another run holds it.
-  bool lockLutFolder();
   // The uniformity measurement, from the Measure page (its progress there) or the Calibration
   // page; the caller has locked the controls.
   bool startUniformityFromMeasurePage();
@@ -325,14 +313,13 @@ class CTintraDlg : private CalibrationHost {
   std::unique_ptr<Setup> setup_;
   WhiteTargets whiteTargets_;
   std::array<GainTriple, kWhiteRowCount> whiteGains_{};  // the latest gains of each white row
-  ColorSpaceResults colorSpaceResults_;
   ColorTemperatureCalibration colorTemperatureCalibration_;
   GammaCalibration gammaCalibration_;
   GammaRemeasurement gammaRemeasurement_;
-  ColorSpaceSearch colorSpaceSearch_;
-  QuickLutRun quickLut_;
-  bool lutSetUp_ = false;  // a colour-space run has the monitor in its LUT set-up
   CalibrationRun calibrationRun_;
+  std::unique_ptr<TableRun> tableRun_;
+  std::unique_ptr<ColorSpaceCalibration> colorSpace_;
+  std::unique_ptr<QuickLutCalibration> quickLut_;
   std::unique_ptr<DataCopy> dataCopy_;
   std::unique_ptr<AgingRun> aging_;
   std::unique_ptr<InputSourceSwitch> inputSource_;
@@ -362,7 +349,6 @@ class CTintraDlg : private CalibrationHost {
   bool journalRunning_ = false;  // a run's readings are being journalled
   std::optional<std::string> journalProblem_;
   int runReadings_ = 0;
-  std::optional<FolderLock> lutFolderLock_;  // held while a table run writes into lutFolder
 };
 
 }  // namespace tintra

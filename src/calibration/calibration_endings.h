@@ -6,6 +6,14 @@
 
 namespace tintra {
 
+// What a calibration logs when the operator stops it, or when it ends because its monitor or
+// meter fell silent.
+inline constexpr const char* kCalibrationStoppedByUser = "Calibration stopped by user.";
+inline constexpr const char* kCalibrationMonitorSilent =
+    "Calibration stopped: the monitor does not answer.";
+inline constexpr const char* kCalibrationMeterSilent =
+    "Calibration stopped: the colorimeter does not answer.";
+
 // Success: the auto-save prompt counts down (with the success sound when "Audio Alarm" is on),
 // or, with "Measure after calibration", the data is saved and a measurement run starts.
 void FinishCalibration(CalibrationContext& context);

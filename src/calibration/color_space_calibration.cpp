@@ -10,7 +10,6 @@
 #include "monitor/monitor_commands.h"
 #include "platform/controls.h"
 #include "platform/prompts.h"
-#include "platform/text_file.h"
 #include "run/operation_codes.h"
 
 namespace tintra {
@@ -30,10 +29,7 @@ constexpr std::uint32_t kOpeningMask = 0x3;
 constexpr Millis kNodeSetUpDelay = 3000;
 constexpr Millis kSettleDelay = 2000;
 constexpr Millis kNextNodeDelay = 2000;
-constexpr Millis kHandOverDelay = 2000;
 constexpr Millis kNextColorSpaceDelay = 100;
-constexpr Millis kMonitorGammaSleep = 2000;
-constexpr Millis kCalibrationExecutionSleep = 10;
 
 constexpr int kCodeMax = 255;
 constexpr int kDarkIndex = 3;        // nodes with every index below it are stored as black
@@ -45,6 +41,8 @@ constexpr int kLongSearch = 100;     // after this many steps the next reading i
 constexpr double kPatchBias = 0.3;   // pushes each new value away from the old one
 
 const LutTriple kWhitePatch = {kCodeMax, kCodeMax, kCodeMax};
+constexpr const char* kSearchFailed = "Fail to search!!";
+constexpr std::string_view kName = ColorSpaceCalibration::kName;
 
 struct StepFactors {
   int a, b, c;
@@ -97,8 +95,11 @@ double rootLuminance(double Y) {
 
 class ColorSpaceRun {
  public:
-  ColorSpaceRun(ColorSpaceContext& context, ColorSpaceSearch& search)
-      : c_(context), s_(search), step_(ColorSpaceStep::Decode(context.operationStep)) {}
+  ColorSpaceRun(TableRun& tables, ColorSpaceSearch& search, ResumePolicy resume)
+      : t_(tables),
+        s_(search),
+        resume_(resume),
+        step_(ColorSpaceStep::Decode(tables.state().OperationStep)) {}
 
   std::optional<TimerRequest> step() {
     if (step_.opening != ColorSpaceStep::Opening::None) return readOpening();
@@ -109,21 +110,21 @@ class ColorSpaceRun {
 
  private:
   void send(MonitorCommand command, std::uint32_t value, Millis sleepMs) {
-    SendMonitorCommand(c_.monitor, c_.operationCode, command, value, sleepMs);
+    t_.send(command, value, sleepMs);
   }
   void drawPatch(const LutTriple& patch) {
     send(MonitorCommand::DrawPattern, PackRgb(patch[0], patch[1], patch[2]), kPatchSleep);
   }
-  void log(const std::string& text) { c_.monitor.log.LogLine(kLogSystem, text); }
+  void log(const std::string& text) { t_.log(text); }
   void showEntry(int standard, int red, int green, int blue) {
-    s_.nodeTarget = ShowColorSpaceEntry(c_.controls.colorSpaceList, c_.results,
+    s_.nodeTarget = ShowColorSpaceEntry(t_.controls().colorSpaceList, t_.results(),
                                         static_cast<ColorStandard>(standard),
-                                        c_.inputs.targetLuminance, red, green, blue);
+                                        t_.inputs().targetLuminance, red, green, blue);
   }
   void showResult() {
-    ShowColorSpaceResult(c_.controls.colorSpaceList, s_.nodeResult, s_.nodeGainsCurrent);
+    ShowColorSpaceResult(t_.controls().colorSpaceList, s_.nodeResult, s_.nodeGainsCurrent);
   }
-  void store(ColorSpaceStep next) { c_.operationStep = next.encode(); }
+  void store(ColorSpaceStep next) { t_.state().OperationStep = next.encode(); }
 
   // What became of a saved run at the start of this one.
   enum class SavedRun { None, Resumed, Refused };
@@ -137,8 +138,8 @@ class ColorSpaceRun {
   void measureInNative();
   void saveRun();
   RunIdentity identity() const {
-    return {c_.monitorId, c_.inputs.colorSpaceMask, c_.inputs.targetLuminance,
-            c_.inputs.targetGamma};
+    const ColorSpaceInputs& inputs = t_.inputs();
+    return {t_.monitorId(), inputs.colorSpaceMask, inputs.targetLuminance, inputs.targetGamma};
   }
   std::optional<TimerRequest> settle();
   std::optional<TimerRequest> searchStep();
@@ -148,31 +149,31 @@ class ColorSpaceRun {
   // there.
   bool writeLut(const std::string& suffix, int entryCount) {
     const auto path =
-        c_.folder / (LutBaseName(static_cast<ColorStandard>(step_.standard)) + suffix);
-    return WriteOrFailRun(c_, s_.failure, path,
-                          [&] { return WriteCubeFile(path, s_.lut, entryCount, c_.monitor.log); });
+        t_.folder() / (LutBaseName(static_cast<ColorStandard>(step_.standard)) + suffix);
+    return t_.writeOrFail(kName, path,
+                          [&] { return WriteCubeFile(path, s_.lut, entryCount, t_.env().log); });
   }
 
-  ColorSpaceContext& c_;
+  TableRun& t_;
   ColorSpaceSearch& s_;
+  ResumePolicy resume_;
   ColorSpaceStep step_;
 };
 
 std::optional<TimerRequest> ColorSpaceRun::setUpNode() {
-  if (c_.inputs.nativeOnly) return HandOverToWhitePoint(c_);
+  if (t_.inputs().nativeOnly) return t_.handOverToWhitePoint();
   s_.nodeAccepted = false;
   SavedRun saved = SavedRun::None;
-  const bool runStart = c_.operationStep == 0;
+  const bool runStart = t_.state().OperationStep == 0;
   if (runStart) {
     s_.stateUnsaved = false;
-    s_.failure.clear();
     saved = takeSavedRun();
     if (saved == SavedRun::Refused) return std::nullopt;
   }
   const bool resumed = saved == SavedRun::Resumed;
   if (step_.node() == 0) {
     log("Start Colorspace Calibration");
-    if (!WriteStartMarker(c_, s_.failure)) return std::nullopt;
+    if (!t_.writeStartMarker(kName)) return std::nullopt;
     s_.lut.fill({0, 0, 0});
     if (step_.standard == 0 || resumed) startOnMonitor(!resumed);
     measureInNative();
@@ -221,24 +222,24 @@ TimerRequest ColorSpaceRun::drawFirstPatch() {
 // standard chosen (the first selected one, unless a resumed run has chosen it).
 void ColorSpaceRun::startOnMonitor(bool firstStandard) {
   send(MonitorCommand::SetCscGamma, kColorProcessingBypassed, kCscGammaSleep);
-  if (c_.lutSetUp) *c_.lutSetUp = true;
+  t_.enteredLutSetUp();
   send(MonitorCommand::SetMonitorColorSpace, 1, kFirstColorSpaceSleep);
   if (firstStandard) {
     for (int k = 0; k < kColorStandardCount; ++k) {
-      if (c_.inputs.colorSpaceMask & (1u << k)) {
+      if (t_.inputs().colorSpaceMask & (1u << k)) {
         step_.standard = k;
         break;
       }
     }
   }
-  c_.controls.colorSpaceChoice.setSelection(step_.standard);
+  t_.controls().colorSpaceChoice.setSelection(step_.standard);
   showEntry(step_.standard, 0, 0, 0);
 }
 
 // Every patch is measured in the native colour space, at full gains.
 void ColorSpaceRun::measureInNative() {
   send(MonitorCommand::SetMonitorColorSpace, 0, kNativeColorSpaceSleep);
-  ClearColorSpaceResult(c_.controls.colorSpaceList);
+  ClearColorSpaceResult(t_.controls().colorSpaceList);
   s_.nodeGainsCurrent = kWhitePatch;
   s_.nodeGains[0] = kWhitePatch;
   send(MonitorCommand::RgbGain2, PackRgb(kCodeMax, kCodeMax, kCodeMax), kPatchSleep);
@@ -247,27 +248,26 @@ void ColorSpaceRun::measureInNative() {
 // A run interrupted on this monitor with these settings goes on at its next node when the
 // operator wants it (or the caller asked for it); otherwise this run starts over.
 ColorSpaceRun::SavedRun ColorSpaceRun::takeSavedRun() {
-  if (c_.resume == ResumePolicy::StartOver || (c_.resume == ResumePolicy::Ask && !c_.prompts)) {
-    RemoveRunState(c_.folder);
+  if (resume_ == ResumePolicy::StartOver) {
+    RemoveRunState(t_.folder());
     return SavedRun::None;
   }
   std::error_code ignored;
-  const bool saved = std::filesystem::exists(c_.folder / kRunStateFileName, ignored);
-  if (c_.resume == ResumePolicy::Ask && !saved) return SavedRun::None;
-  auto found = ResumableRun(c_.folder, identity());
+  const bool saved = std::filesystem::exists(t_.folder() / kRunStateFileName, ignored);
+  if (resume_ == ResumePolicy::Ask && !saved) return SavedRun::None;
+  auto found = ResumableRun(t_.folder(), identity());
   if (const auto* problem = std::get_if<std::string>(&found)) {
     log(*problem);
-    if (c_.resume == ResumePolicy::Ask) return SavedRun::None;
-    s_.failure = *problem;
-    if (c_.failCalibration) c_.failCalibration();
+    if (resume_ == ResumePolicy::Ask) return SavedRun::None;
+    t_.fail(kName, FailureKind::NotStarted, *problem);
     return SavedRun::Refused;
   }
   const ColorSpaceRunState& state = std::get<ColorSpaceRunState>(found);
-  if (c_.resume == ResumePolicy::Ask &&
-      c_.prompts->showMessage({ResumeQuestion(state), "Color Space Calibration",
-                               MessageButtons::YesNo, MessageIcon::Question}) !=
+  if (resume_ == ResumePolicy::Ask &&
+      t_.env().prompts.showMessage({ResumeQuestion(state), "Color Space Calibration",
+                                    MessageButtons::YesNo, MessageIcon::Question}) !=
           MessageAnswer::Yes) {
-    RemoveRunState(c_.folder);
+    RemoveRunState(t_.folder());
     return SavedRun::None;
   }
   loadRun(state);
@@ -282,11 +282,15 @@ void ColorSpaceRun::loadRun(const ColorSpaceRunState& state) {
   step_ = {0, next % kCubeSize, next / kCubeSize % kCubeSize, next / (kCubeSize * kCubeSize),
            state.standard};
   store(step_);
-  // The nodes done count towards the run's progress as if this run had measured them.
+  // The nodes done count towards the run's progress as if this run had measured them, and the
+  // tables done are this run's too.
   int done = next;
-  for (int k = 0; k < state.standard; ++k)
-    if (c_.inputs.colorSpaceMask & (1u << k)) done += kCubeEntries;
-  c_.progressCount += done;
+  for (int k = 0; k < state.standard; ++k) {
+    if (!(t_.inputs().colorSpaceMask & (1u << k))) continue;
+    done += kCubeEntries;
+    t_.completedTable(static_cast<ColorStandard>(k));
+  }
+  t_.state().ProgressCount += done;
   log("Resume the " +
       std::string(ColorSpaceName(ColorSpaceOf(static_cast<ColorStandard>(state.standard)))) +
       " calibration at node " + std::to_string(next + 1) + " of " + std::to_string(kCubeEntries) +
@@ -295,15 +299,16 @@ void ColorSpaceRun::loadRun(const ColorSpaceRunState& state) {
 
 // After every accepted node: an interruption from here on loses no node accepted so far.
 void ColorSpaceRun::saveRun() {
-  if (SaveRunState(c_.folder, RunStateAt(identity(), step_.standard, step_.node(), s_.lut))) return;
-  if (!s_.stateUnsaved) log(UnsavedRunStateMessage(c_.folder));
+  if (SaveRunState(t_.folder(), RunStateAt(identity(), step_.standard, step_.node(), s_.lut)))
+    return;
+  if (!s_.stateUnsaved) log(UnsavedRunStateMessage(t_.folder()));
   s_.stateUnsaved = true;
 }
 
 // The first reading after a node change is taken while the panel may still be settling.
 std::optional<TimerRequest> ColorSpaceRun::settle() {
-  s_.nodeReadings[0] = c_.reading;
-  s_.nodeResult = c_.reading;
+  s_.nodeReadings[0] = t_.reading();
+  s_.nodeResult = t_.reading();
   s_.nodeGains[0] = s_.nodeGains[1] = s_.nodeGainsCurrent = s_.previousNodeGains;
   step_.callCount = 2;
   store(step_);
@@ -315,11 +320,11 @@ std::optional<TimerRequest> ColorSpaceRun::settle() {
 std::optional<TimerRequest> ColorSpaceRun::searchStep() {
   const int i = step_.callCount - 1;
   for (int timer : {kMeterSetupTimer, kRequestTimer, kCompletionTimer})
-    c_.monitor.loop.killTimer(timer);
+    t_.env().loop.killTimer(timer);
   if (step_.node() == 0 && i == 0) s_.nodeGains[0] = s_.nodeGainsCurrent;
 
   ColorReading& reading = s_.nodeReadings[static_cast<std::size_t>(i)];
-  reading = c_.reading;
+  reading = t_.reading();
   reading.CompareToTarget(s_.nodeTarget);
   const ColorReading& target = s_.nodeTarget;
   const Deltas d{reading.x - target.x, reading.y - target.y,
@@ -340,8 +345,8 @@ std::optional<TimerRequest> ColorSpaceRun::searchStep() {
   store(step_);
 
   if (i >= kNodeSearchLimit) {
-    log("Fail to search!!");
-    if (c_.failCalibration) c_.failCalibration();
+    log(kSearchFailed);
+    t_.fail(kName, FailureKind::TargetNotReached, kSearchFailed);
     return std::nullopt;
   }
   if (allBelow(step_, kDarkIndex)) s_.nodeAccepted = true;
@@ -349,7 +354,7 @@ std::optional<TimerRequest> ColorSpaceRun::searchStep() {
                            std::abs(reading.deltaVStar) < 0.02 && d.Y >= 0.0 && d.Y <= 0.5;
   if (inTolerance || s_.nodeAccepted) return acceptNode(i);
 
-  s_.nodeResult = c_.reading;
+  s_.nodeResult = t_.reading();
   const LutTriple patch = limited(next);
   if (i > kRepeatCheckFrom) {
     const auto& gains = s_.nodeGains;
@@ -370,17 +375,17 @@ std::optional<TimerRequest> ColorSpaceRun::searchStep() {
   s_.nodeGainsCurrent = patch;
   drawPatch(patch);
   showResult();
-  return TimerRequest{kRequestTimer, c_.inputs.measurementDelayMs};
+  return TimerRequest{kRequestTimer, t_.inputs().measurementDelayMs};
 }
 
 std::optional<TimerRequest> ColorSpaceRun::acceptNode(int slot) {
   const LutTriple& gains = s_.nodeGains[static_cast<std::size_t>(slot)];
   s_.nodeAccepted = false;
-  s_.nodeResult = c_.reading;
+  s_.nodeResult = t_.reading();
   s_.nodeGainsCurrent = gains;
-  c_.results.entries[static_cast<std::size_t>(step_.standard)][0] = {c_.reading, gains};
+  t_.results().entries[static_cast<std::size_t>(step_.standard)][0] = {t_.reading(), gains};
   showResult();
-  ShowColorSpaceProgress(c_);
+  t_.showProgress();
 
   const LutTriple entry = allBelow(step_, kDarkIndex) ? LutTriple{0, 0, 0} : gains;
   s_.lut[static_cast<std::size_t>(step_.node())] = entry;
@@ -409,9 +414,10 @@ std::optional<TimerRequest> ColorSpaceRun::acceptNode(int slot) {
 std::optional<TimerRequest> ColorSpaceRun::endColorSpace() {
   FillDarkCorner(s_.lut, s_.lut[static_cast<std::size_t>(NodeNumber(4, 4, 4))]);
   if (!writeLut(".cube", kCubeEntries)) return std::nullopt;
+  t_.completedTable(static_cast<ColorStandard>(step_.standard));
 
   for (int k = step_.standard + 1; k < kColorStandardCount; ++k) {
-    if (c_.inputs.colorSpaceMask & (1u << k)) {
+    if (t_.inputs().colorSpaceMask & (1u << k)) {
       step_ = ColorSpaceStep{0, 0, 0, 0, k};
       store(step_);
       saveRun();
@@ -420,66 +426,11 @@ std::optional<TimerRequest> ColorSpaceRun::endColorSpace() {
     }
   }
 
-  RemoveRunState(c_.folder);
-  return CloseColorSpaceRun(c_);
+  RemoveRunState(t_.folder());
+  return t_.complete(kName);
 }
 
 }  // namespace
-
-TimerRequest HandOverToWhitePoint(ColorSpaceContext& c) {
-  SendRgbOffsetZero(c.monitor, c.operationCode);
-  c.operationCode = kCalibrateColorTemperature;
-  c.operationStep = 0;
-  return TimerRequest{kRequestTimer, kHandOverDelay};
-}
-
-void ShowColorSpaceProgress(ColorSpaceContext& c) {
-  ++c.progressCount;
-  c.controls.progress.setPosition(c.progressCount);
-  if (c.progressTotal <= 0) return;
-  char text[16];
-  std::snprintf(text, sizeof text, "%3d%%", c.controls.progress.position() * 100 / c.progressTotal);
-  c.controls.progressText.setText(text);
-}
-
-bool WriteOrFailRun(ColorSpaceContext& c, std::string& failure, const std::filesystem::path& path,
-                    const std::function<bool()>& write) {
-  if (write()) return true;
-  failure = UnwritableFileMessage(path);
-  if (c.failCalibration) c.failCalibration();
-  return false;
-}
-
-bool WriteStartMarker(ColorSpaceContext& c, std::string& failure) {
-  const auto marker = c.folder / kStartMarkerName;
-  return WriteOrFailRun(c, failure, marker, [&] {
-    if (WriteWholeFile(marker, {})) return true;
-    c.monitor.log.LogLine(kLogSystem, UnwritableFileMessage(marker));
-    return false;
-  });
-}
-
-TimerRequest CloseColorSpaceRun(ColorSpaceContext& c) {
-  if (c.lutSetUp) LeaveLutSetUp(c.monitor, c.operationCode, *c.lutSetUp);
-  SendRgbOffsetZero(c.monitor, c.operationCode);
-  const bool gamma22 = c.inputs.targetGamma == 2.2;
-  SendMonitorCommand(
-      c.monitor, c.operationCode, MonitorCommand::SetMonitorGamma,
-      static_cast<std::uint32_t>(gamma22 ? kMonitorGammaCode22 : kMonitorGammaCodeOther),
-      kMonitorGammaSleep);
-  // Back to idle as the other calibrations end: the monitor leaves calibration mode, the
-  // progress is reset and the controls are unlocked.
-  SendMonitorCommand(c.monitor, c.operationCode, MonitorCommand::CalibrationExecution,
-                     kCalibrationExecutionOff, kCalibrationExecutionSleep);
-  c.operationStep = 0;
-  c.operationCode = kIdle;
-  c.progressCount = 0;
-  c.controls.progress.setPosition(0);
-  c.controls.progressText.setText("Ready..");
-  if (c.unlockControls) c.unlockControls();
-  if (c.run) c.run->completeStage();
-  return TimerRequest{kCompletionTimer, kNextColorSpaceDelay};
-}
 
 ColorSpaceStep ColorSpaceStep::Decode(std::uint32_t word) {
   return {static_cast<int>(word & kCallCountMask),
@@ -499,8 +450,19 @@ std::uint32_t ColorSpaceStep::encode() const {
          (static_cast<std::uint32_t>(opening) & kOpeningMask) << kOpeningShift;
 }
 
-std::optional<TimerRequest> StepColorSpace(ColorSpaceContext& context, ColorSpaceSearch& search) {
-  return ColorSpaceRun(context, search).step();
+std::optional<TimerRequest> StepColorSpace(TableRun& tables, ColorSpaceSearch& search,
+                                           ResumePolicy resume) {
+  if (tables.state().OperationStep == 0) tables.begin();
+  return ColorSpaceRun(tables, search, resume).step();
+}
+
+void ColorSpaceCalibration::step(int) {
+  if (const auto next = StepColorSpace(tables_, search_, resume))
+    tables_.env().loop.setTimer(next->timer, next->delay);
+}
+
+bool ColorSpaceCalibration::running() const {
+  return tables_.state().OperationCode == kCalibrateColorSpace;
 }
 
 }  // namespace tintra

@@ -5,28 +5,19 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
-#include <string>
+#include <string_view>
+#include <vector>
 
-#include "calibration/calibration_plan.h"
 #include "calibration/color_space_lut.h"
-#include "calibration/color_space_results.h"
 #include "calibration/color_space_resume.h"
+#include "calibration/table_run.h"
 #include "meters/color_reading.h"
-#include "monitor/monitor_link.h"
-#include "platform/event_loop.h"
+#include "run/procedure.h"
 
 namespace tintra {
 
-class ComboBox;
-class Edit;
-class ListView;
-class Prompts;
-class ProgressBar;
-
 inline constexpr int kNodeSearchLimit = 200;  // search steps on one node before the run fails
-inline constexpr const char* kStartMarkerName = "Start.txt";
 
 // OperationStep of code 14: bits 0–7 the node's call count, 8–12 the red index, 13–17 green,
 // 18–22 blue, 24–27 the standard (0 BT.709 … 5 BT.2020), 28–29 the opening reading pending.
@@ -48,7 +39,7 @@ struct ColorSpaceStep {
   int node() const { return NodeNumber(red, green, blue); }
 };
 
-// The search state of the main window for this procedure.
+// The search's state between its steps.
 struct ColorSpaceSearch {
   ColorSpaceLut lut{};
   ColorReading nodeTarget;  // the current node's target (x, y, u', v', Y)
@@ -60,78 +51,36 @@ struct ColorSpaceSearch {
   LutTriple previousNodeGains{};  // the previous node's entry: the next node's first patch
   bool nodeAccepted = false;      // accepts the current or the next reading
   bool stateUnsaved = false;      // the run's state could not be saved (said once per run)
-  std::string failure;            // why the last run failed, when it failed here
 };
 
-// What the procedure reads from the Calibration page and the settings.
-struct ColorSpaceInputs {
-  std::uint8_t colorSpaceMask = 0;  // bit k selects standard k
-  bool nativeOnly = false;
-  int targetLuminance = 120;  // cd/m²
-  double targetGamma = 2.2;
-  Millis measurementDelayMs = 1000;
-};
+// One call per completion tick while the search runs: the engine of ColorSpaceCalibration, which
+// does what `resume` says with an interrupted run saved in the working folder. Returns the timer
+// to arm, or nothing when the run ended otherwise.
+std::optional<TimerRequest> StepColorSpace(TableRun& tables, ColorSpaceSearch& search,
+                                           ResumePolicy resume);
 
-// The Calibration page's controls the procedure writes.
-struct ColorSpaceControls {
-  ListView& colorSpaceList;
-  ComboBox& colorSpaceChoice;
-  ProgressBar& progress;
-  Edit& progressText;
-};
+// The colour-space calibration behind the Procedure interface: its search state, the resume
+// policy of its runs, and its endings through the table run it shares with the quick LUT.
+class ColorSpaceCalibration final : public Procedure {
+ public:
+  static constexpr std::string_view kName = "colour-space calibration";
 
-struct ColorSpaceContext {
-  MonitorLink monitor;
-  int& operationCode;
-  std::uint32_t& operationStep;
-  std::int32_t& progressCount;
-  std::int32_t progressTotal;
-  const ColorReading& reading;  // the newest reading
-  ColorSpaceInputs inputs;
-  ColorSpaceControls controls;
-  ColorSpaceResults& results;
-  std::filesystem::path folder;  // where the .cube files and "Start.txt" go
-  std::function<void()> failCalibration;
-  std::function<void()> unlockControls;
-  // A run that starts while an interrupted one of this monitor is saved in `folder` resumes it
-  // as `resume` says; the question goes through `prompts` (none: the state is passed over).
-  std::string_view monitorId;
+  explicit ColorSpaceCalibration(TableRun& tables) : tables_(tables) {}
+
+  // What a run does with an interrupted one of this monitor saved in the working folder.
   ResumePolicy resume = ResumePolicy::Ask;
-  Prompts* prompts = nullptr;
-  // Set while a run has the monitor in the LUT set-up (none: not tracked), so that every end of
-  // the run leaves it.
-  bool* lutSetUp = nullptr;
-  // The run this stage belongs to, told when the tables are done (the tables end every run).
-  CalibrationRun* run = nullptr;
+  const ColorSpaceSearch& search() const { return search_; }
+
+  std::string_view name() const override { return kName; }
+  std::vector<int> operationCodes() const override { return {kCalibrateColorSpace}; }
+  void step(int operationCode) override;
+  void stop() override { tables_.stop(kName); }
+  void endOnSilentDevice(RunEnd silent) override { tables_.endOnSilentDevice(kName, silent); }
+  bool running() const override;
+
+ private:
+  TableRun& tables_;
+  ColorSpaceSearch search_;
 };
-
-// The timer a step wants armed next.
-struct TimerRequest {
-  int timer = 0;
-  Millis delay = 0;
-};
-
-// No standard ticked ("Native" alone): the white point of the native colour space runs instead,
-// after zero offsets. Returns the request tick to arm.
-TimerRequest HandOverToWhitePoint(ColorSpaceContext& context);
-
-// A node or patch done: the progress bar one step on and its percentage ("%3d%%").
-void ShowColorSpaceProgress(ColorSpaceContext& context);
-
-// The end of the last table: offsets zero, the monitor's gamma for the target gamma, out of
-// calibration mode, idle, "Ready.." and the controls unlocked. Returns the completion tick to arm.
-TimerRequest CloseColorSpaceRun(ColorSpaceContext& context);
-
-// Writes the file a table run needs at `path` (through `write`, which logs its own "SYS:" line);
-// when it cannot, the run fails with `failure` saying so. False when it failed.
-bool WriteOrFailRun(ColorSpaceContext& context, std::string& failure,
-                    const std::filesystem::path& path, const std::function<bool()>& write);
-
-// Creates "Start.txt" in the run's folder, or empties it; the run fails when it cannot.
-bool WriteStartMarker(ColorSpaceContext& context, std::string& failure);
-
-// One call per completion tick while OperationCode is 14. Returns the timer to arm, or nothing
-// when the run failed (the failure ending arms its own).
-std::optional<TimerRequest> StepColorSpace(ColorSpaceContext& context, ColorSpaceSearch& search);
 
 }  // namespace tintra

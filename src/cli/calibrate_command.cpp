@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/app_ids.h"
-#include "app/procedure_watch.h"
+#include "calibration/calibration_endings.h"
 #include "calibration/calibration_plan.h"
 #include "calibration/color_space_calibration.h"
 #include "calibration/quick_lut/quick_lut_calibration.h"
@@ -197,6 +197,8 @@ class CalibrateRun {
       return 1;
     }
     choose();
+    s_.window.colorSpaceCalibration().resume =
+        options_.resume ? ResumePolicy::Resume : ResumePolicy::StartOver;
     if (options_.resume) {
       // Refused here, with the reason, rather than by a run that ends at once.
       const auto saved = ResumableRun(s_.window.lutFolder, runIdentity());
@@ -204,10 +206,6 @@ class CalibrateRun {
         err_ << "tintra-cli calibrate: " << PrintableText(*problem) << '\n';
         return 1;
       }
-      // The tables the saved run completed before it was interrupted are this run's too.
-      const ColorSpaceRunState& state = std::get<ColorSpaceRunState>(saved);
-      for (int k = 0; k < state.standard; ++k)
-        if (state.colorSpaceMask & (1u << k)) tablesDone_.push_back(k);
     }
     s_.window.colorTemperatureCalibration().onAccepted = [this](const AcceptedWhite& a) {
       accepted_.push_back(a);
@@ -215,19 +213,28 @@ class CalibrateRun {
     watchProgress();
     const Millis started = s_.loop.now();
     const std::size_t logFrom = s_.window.log().text().size();
+    s_.window.runner().clearOutcome();
     button(kCalibrate).click();
     s_.loop.runFor(0);
     if (s_.window.OperationCode == kIdle) {
-      err_ << "tintra-cli calibrate: the run did not start: " << LastSystemLine(s_.window) << '\n';
+      // A table run refused at its start (its folder held by another run) says why.
+      err_ << "tintra-cli calibrate: the run did not start: "
+           << (options_.lut && s_.window.runner().lastOutcome() ? OutcomeReason(s_.window)
+                                                                : LastSystemLine(s_.window))
+           << '\n';
       return 1;
     }
     std::optional<std::string> fault = runToEnd(lastReading);
-    // The window ends a run whose devices fall silent by itself, with a line in the log.
-    const std::string_view logged = std::string_view(s_.window.log().text()).substr(logFrom);
-    if (!fault && logged.find(kCalibrationMonitorSilent) != logged.npos)
-      fault = "the monitor stopped answering";
-    if (!fault && logged.find(kCalibrationMeterSilent) != logged.npos)
-      fault = "the meter stopped answering";
+    if (options_.lut) {
+      if (!fault) fault = silentDevice();
+    } else {
+      // The window ends a run whose devices fall silent by itself, with a line in the log.
+      const std::string_view logged = std::string_view(s_.window.log().text()).substr(logFrom);
+      if (!fault && logged.find(kCalibrationMonitorSilent) != logged.npos)
+        fault = "the monitor stopped answering";
+      if (!fault && logged.find(kCalibrationMeterSilent) != logged.npos)
+        fault = "the meter stopped answering";
+    }
     runDuration_ = s_.loop.now() - started;
     progress_.end();
     for (const ReadingJournal* journal : s_.window.journals())
@@ -238,15 +245,14 @@ class CalibrateRun {
       fault = "the run ended before all it planned had run";
     const bool failed =
         fault || (s_.window.failureNotice() && s_.window.failureNotice()->isShown());
-    if (failed && !fault && !tableRunFailure().empty()) fault = tableRunFailure();
+    // A table run that failed says why.
+    if (failed && !fault && options_.lut) fault = OutcomeReason(s_.window);
     // A white-point search that failed says why (a read-back that did not match, …).
     if (failed && !fault) fault = s_.window.colorTemperatureCalibration().failure();
     if (!failed && s_.window.savePrompt()) {
       // The operator lets the prompt count down: it saves into the monitor's EEPROM.
       s_.loop.runUntil([this] { return !s_.window.savePrompt()->isShown(); }, kCountdownLimit);
     }
-    // The last table, unless writing it is what failed.
-    if (searchedTable_ && tableRunFailure().empty()) tablesDone_.push_back(*searchedTable_);
     if (options_.lut) {
       writeTables(!failed);
     } else if (options_.json) {
@@ -326,9 +332,13 @@ class CalibrateRun {
     });
   }
 
-  // Why the table run failed, as the procedure says it; empty when it did not say.
-  const std::string& tableRunFailure() {
-    return options_.quick ? s_.window.quickLutRun().failure : s_.window.colorSpaceSearch().failure;
+  // What the runner says of a table run that ended because its monitor or meter fell silent.
+  std::optional<std::string> silentDevice() const {
+    const auto& outcome = s_.window.runner().lastOutcome();
+    if (!outcome) return std::nullopt;
+    if (outcome->failure == FailureKind::MonitorSilent) return "the monitor stopped answering";
+    if (outcome->failure == FailureKind::MeterSilent) return "the meter stopped answering";
+    return std::nullopt;
   }
 
   RunIdentity runIdentity() {
@@ -343,7 +353,7 @@ class CalibrateRun {
   // Nodes done of the table being searched: the bar moves as a node is accepted, before the step
   // moves on to the next node.
   void showTableProgress() {
-    if (s_.window.colorSpaceSearch().stateUnsaved && !unsavedStateTold_) {
+    if (s_.window.colorSpaceCalibration().search().stateUnsaved && !unsavedStateTold_) {
       unsavedStateTold_ = true;
       progress_.note("tintra-cli calibrate: warning: " +
                      PrintableText(UnsavedRunStateMessage(s_.window.lutFolder)));
@@ -351,33 +361,23 @@ class CalibrateRun {
     const ColorSpaceStep at = ColorSpaceStep::Decode(s_.window.OperationStep);
     const int done = at.node() + 1;
     const int space = static_cast<int>(ColorSpaceOf(static_cast<ColorStandard>(at.standard)));
-    // A table is written once its last node is accepted: it counts when the next one begins.
-    if (searchedTable_ && *searchedTable_ != at.standard) {
-      tablesDone_.push_back(*searchedTable_);
-      searchedTable_.reset();
-    }
-    if (done == kCubeEntries) searchedTable_ = at.standard;
     progress_.show("calibrate: lut " + std::string(spaceName(space)) + " " + std::to_string(done) +
                    "/" + std::to_string(kCubeEntries));
   }
 
-  // Patches measured, then each table's check; a table is written when its check begins.
+  // Patches measured, then each table's check.
   void showQuickProgress() {
-    const QuickLutStep at = QuickLutStep::Decode(s_.window.OperationStep);
-    if (at.phase == QuickLutStep::Phase::Check) tablesDone_.push_back(at.standard);
     const auto& bar = page().controls().get<ProgressBar>(kProgress);
     progress_.show("calibrate: quick lut " + std::to_string(bar.position()) + "/" +
                    std::to_string(s_.window.ProgressTotal));
   }
 
-  // The final tables, one line each ("BT.709 <file>"), or with --json their list.
+  // The tables the run completed, one line each ("BT.709 <file>"), or with --json their list.
   void writeTables(bool completed) {
     std::vector<std::pair<std::string, std::string>> tables;
-    for (const int standard : tablesDone_) {
-      const auto space = ColorSpaceOf(static_cast<ColorStandard>(standard));
-      const auto file =
-          s_.window.lutFolder / (LutBaseName(static_cast<ColorStandard>(standard)) + ".cube");
-      tables.emplace_back(std::string(spaceName(static_cast<int>(space))), file.string());
+    for (const CompletedTable& table : s_.window.tableRun().completedTables()) {
+      const auto space = ColorSpaceOf(table.standard);
+      tables.emplace_back(std::string(spaceName(static_cast<int>(space))), table.file.string());
     }
     if (!options_.json) {
       for (const auto& [space, file] : tables) out_ << space << ' ' << PrintableText(file) << '\n';
@@ -509,8 +509,6 @@ class CalibrateRun {
   std::ostream& err_;
   ProgressLine& progress_;
   std::vector<AcceptedWhite> accepted_;
-  std::vector<int> tablesDone_;       // standards whose table was completed
-  std::optional<int> searchedTable_;  // whose last node was accepted, its table being written
   bool unsavedStateTold_ = false;
   Millis runDuration_ = 0;  // from "Calibrate" to the end, on the run's clock
 };
@@ -529,7 +527,6 @@ int RunCalibrateCommand(std::span<const std::string_view> args, std::ostream& ou
       [&options](CTintraDlg& window) {
         std::error_code error;
         window.lutFolder = options.out.value_or(std::filesystem::current_path(error));
-        window.lutResume = options.resume ? ResumePolicy::Resume : ResumePolicy::StartOver;
         window.journalFile = options.ti3.value_or(std::filesystem::path());
       },
       [&](Session& session) { return CalibrateRun(options, session, out, err, progress).run(); });

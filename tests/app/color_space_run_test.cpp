@@ -96,7 +96,7 @@ TEST_F(ColorSpaceRun, AnInterruptedRunResumesAtItsNextNodeWhenTheOperatorSaysYes
   EXPECT_EQ(saved.monitorId, window->MonitorId);
   EXPECT_EQ(saved.standard, 0);
   ASSERT_EQ(saved.nextNode(), 40);
-  const ColorSpaceSearch before = window->colorSpaceSearch();
+  const ColorSpaceSearch before = window->colorSpaceCalibration().search();
 
   prompts.messageAnswers.push_back(MessageAnswer::Yes);
   clickCalibrate();
@@ -107,7 +107,7 @@ TEST_F(ColorSpaceRun, AnInterruptedRunResumesAtItsNextNodeWhenTheOperatorSaysYes
   EXPECT_TRUE(has("SYS:Resume the BT.709 calibration at node 41 of 4913."));
   EXPECT_EQ(count("SYS:Start Colorspace Calibration"), 1u);  // node 0 is not searched again
   EXPECT_TRUE(has("SYS:Current Color(96,32,0)"));            // node 40: (6, 2, 0)
-  const auto& lut = window->colorSpaceSearch().lut;
+  const auto& lut = window->colorSpaceCalibration().search().lut;
   EXPECT_TRUE(std::equal(before.lut.begin(), before.lut.begin() + 40, lut.begin()));
   const auto again = ReadRunStateAt(dir / kRunStateFileName);
   ASSERT_TRUE(again && again->state);

@@ -10,10 +10,8 @@
 #include "app/app_ids.h"
 #include "calibration/color_space_calibration.h"
 #include "calibration/quick_lut/quick_lut_calibration.h"
-#include "pages/calibration_ids.h"
-#include "platform/controls.h"
+#include "calibration/table_run_harness.h"
 #include "platform/in_process_serial.h"
-#include "platform/log_sink.h"
 #include "platform/virtual_event_loop.h"
 #include "sim/bench/simulated_bench.h"
 
@@ -34,17 +32,17 @@ class ColorSpaceBench {
 
   ColorSpaceBench(const std::filesystem::path& folder, std::uint8_t mask,
                   Procedure procedure = Procedure::Search)
-      : procedure_(procedure), bench_(loop, ports_), folder_(folder) {
+      : bench_(loop, ports_),
+        procedure_(procedure),
+        parts_(loop, link_, folder, progressTotalOf(mask, procedure)),
+        search_(parts_.tables),
+        quick_(parts_.tables) {
     link_.portName = sim::kSimMonitorPort;
     Open(link_, ports_);
-    SetUpColorSpaceList(list_);
-    for (const char* name : calib::kStandardChoiceNames) choice_.addItem(name);
-    results.Reset();
-    inputs.colorSpaceMask = mask;
-    int count = 0;
-    for (int k = 0; k < kColorStandardCount; ++k) count += (mask >> k) & 1;
-    progressTotal = quick() ? QuickLutProgressTotal(count) : count * kCubeEntries;
-    progress_.setRange(0, progressTotal);
+    parts_.inputs.colorSpaceMask = mask;
+    search_.resume = ResumePolicy::StartOver;
+    parts_.runner.add(search_);
+    parts_.runner.add(quick_);
     loop.setTimerHandler([this](int id) { onTimer(id); });
   }
 
@@ -58,53 +56,52 @@ class ColorSpaceBench {
   }
 
   VirtualEventLoop loop;
-  RecordingLog log;
-  ColorSpaceSearch search;
-  QuickLutRun quickRun;
-  ColorSpaceResults results;
-  ColorSpaceInputs inputs;
-  int OperationCode = kIdle;
-  std::uint32_t OperationStep = 0;
-  std::int32_t ProgressCount = 0;
-  std::int32_t progressTotal = 0;
-  ColorReading reading;
+
+ private:
+  InProcessPortOpener ports_;
+  sim::SimulatedBench bench_;
+  SerialLink link_;
+  Procedure procedure_;
+  TableRunHarness parts_;
+  ColorSpaceCalibration search_;
+  QuickLutCalibration quick_;
+
+ public:
+  RecordingLog& log = parts_.log;
+  const ColorSpaceSearch& search = search_.search();
+  const QuickLutRun& quickRun = quick_.run();
+  const ColorSpaceResults& results = parts_.tables.results();
+  ColorSpaceInputs& inputs = parts_.inputs;
+  int& OperationCode = parts_.runner.state().OperationCode;
+  std::uint32_t& OperationStep = parts_.runner.state().OperationStep;
+  std::int32_t& ProgressCount = parts_.runner.state().ProgressCount;
+  const std::optional<RunOutcome>& outcome = parts_.runner.lastOutcome();
+  const TableRun& tables = parts_.tables;
   std::vector<NodeMiss> accepted;
-  int failures = 0;
+  int& failures = parts_.failures;
   int readings = 0;
 
  private:
+  static std::int32_t progressTotalOf(std::uint8_t mask, Procedure procedure) {
+    int count = 0;
+    for (int k = 0; k < kColorStandardCount; ++k) count += (mask >> k) & 1;
+    return procedure == Procedure::Quick ? QuickLutProgressTotal(count) : count * kCubeEntries;
+  }
+  // The meter's reading of the panel, then the procedure's step, as the completion tick runs it.
   void onTimer(int id) {
     if (id == kRequestTimer) loop.setTimer(kCompletionTimer, kMeterWait);
     if (id != kCompletionTimer) return;
     const sim::Xyz light = bench_.panel().measure();
     const double sum = light.X + light.Y + light.Z;
-    if (sum > 0.0) reading.SetFromChromaticity(light.X / sum, light.Y / sum, light.Y);
+    if (sum > 0.0) parts_.reading.SetFromChromaticity(light.X / sum, light.Y / sum, light.Y);
     ++readings;
     const std::int32_t before = ProgressCount;
     const int node = ColorSpaceStep::Decode(OperationStep).node();
-    ColorSpaceContext context{{link_, loop, log},
-                              OperationCode,
-                              OperationStep,
-                              ProgressCount,
-                              progressTotal,
-                              reading,
-                              inputs,
-                              {list_, choice_, progress_, text_},
-                              results,
-                              folder_,
-                              [this] {
-                                ++failures;
-                                OperationCode = kIdle;
-                              },
-                              [] {},
-                              "BENCH",
-                              ResumePolicy::StartOver,
-                              nullptr};
-    const auto next = quick() ? StepQuickLut(context, quickRun) : StepColorSpace(context, search);
+    parts_.runner.dispatch();
     if (!quick() && ProgressCount != before) recordAccepted(node);
-    if (next) loop.setTimer(next->timer, next->delay);
   }
   void recordAccepted(int node) {
+    const ColorReading& reading = parts_.reading;
     const ColorReading& t = search.nodeTarget;
     const double dx = reading.x - t.x, dy = reading.y - t.y;
     const double dY =
@@ -114,16 +111,6 @@ class ColorSpaceBench {
   }
 
   bool quick() const { return procedure_ == Procedure::Quick; }
-
-  Procedure procedure_;
-  InProcessPortOpener ports_;
-  sim::SimulatedBench bench_;
-  SerialLink link_;
-  std::filesystem::path folder_;
-  ListView list_{calib::kColorSpaceList};
-  ComboBox choice_{calib::kColorSpaceChoice};
-  ProgressBar progress_{calib::kProgress};
-  Edit text_{calib::kProgressText};
 };
 
 }  // namespace tintra

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app_ids.h"
+#include "calibration/table_run_harness.h"
 #include "pages/calibration_ids.h"
 #include "platform/controls.h"
 #include "platform/log_sink.h"
@@ -25,33 +26,15 @@ namespace {
 class ColorSpaceSteps : public ::testing::Test {
  protected:
   ColorSpaceSteps() {
-    SetUpColorSpaceList(list);
-    for (const char* name : calib::kStandardChoiceNames) choice.addItem(name);
-    progress.setRange(0, progressTotal);
-    results.Reset();
+    code = kCalibrateColorSpace;
+    inputs = {0x01, false, 120, 2.2, 1000};
   }
 
   std::optional<TimerRequest> step() {
-    ColorSpaceContext context{{link, loop, log},
-                              code,
-                              operationStep,
-                              progressCount,
-                              progressTotal,
-                              reading,
-                              inputs,
-                              {list, choice, progress, text},
-                              results,
-                              dir.path(),
-                              [this] {
-                                ++failures;
-                                code = kIdle;
-                              },
-                              [this] { ++unlocks; },
-                              "BENCH",
-                              ResumePolicy::StartOver,
-                              nullptr};
-    return StepColorSpace(context, search);
+    return StepColorSpace(bench.tables, search, ResumePolicy::StartOver);
   }
+  // How the last run ended, as the runner was told.
+  const RunOutcome& outcome() const { return *bench.runner.lastOutcome(); }
   ColorSpaceStep position() const { return ColorSpaceStep::Decode(operationStep); }
   // The run's first steps: the set-up and the readings of white and black.
   void startRun() {
@@ -59,6 +42,7 @@ class ColorSpaceSteps : public ::testing::Test {
   }
   // Puts the run at node (r, g, b) of `standard`, about to evaluate search slot `slot`.
   void at(int r, int g, int b, int slot, int standard = 0) {
+    bench.tables.begin();  // as the run's first step does
     operationStep = ColorSpaceStep{slot + 1, r, g, b, standard}.encode();
     search.nodeTarget =
         ShowColorSpaceEntry(list, results, static_cast<ColorStandard>(standard),
@@ -90,23 +74,23 @@ class ColorSpaceSteps : public ::testing::Test {
   }
 
   VirtualEventLoop loop;
-  RecordingLog log;
   SerialLink link;
-  ListView list{calib::kColorSpaceList};
-  ComboBox choice{calib::kColorSpaceChoice};
-  ProgressBar progress{calib::kProgress};
-  Edit text{calib::kProgressText};
-  ColorSpaceResults results;
-  ColorSpaceSearch search;
-  ColorSpaceInputs inputs{0x01, false, 120, 2.2, 1000};
-  int code = kCalibrateColorSpace;
-  std::uint32_t operationStep = 0;
-  std::int32_t progressCount = 0;
-  std::int32_t progressTotal = 2 * kCubeEntries;
-  ColorReading reading;
   TempDirectory dir;
-  int failures = 0;
-  int unlocks = 0;
+  TableRunHarness bench{loop, link, dir.path(), 2 * kCubeEntries};
+  ColorSpaceSearch search;
+  // The harness's parts under the names the cases use.
+  RecordingLog& log = bench.log;
+  ListView& list = bench.list;
+  ComboBox& choice = bench.choice;
+  Edit& text = bench.text;
+  ColorSpaceResults& results = bench.tables.results();
+  ColorSpaceInputs& inputs = bench.inputs;
+  int& code = bench.runner.state().OperationCode;
+  std::uint32_t& operationStep = bench.runner.state().OperationStep;
+  std::int32_t& progressCount = bench.runner.state().ProgressCount;
+  ColorReading& reading = bench.reading;
+  int& failures = bench.failures;
+  int& unlocks = bench.unlocks;
 };
 
 TEST_F(ColorSpaceSteps, StepWordKeepsItsFields) {
@@ -172,7 +156,8 @@ TEST_F(ColorSpaceSteps, StartMarkerThatCannotBeWrittenFailsTheRun) {
   EXPECT_FALSE(step());
   const std::string message = "Cannot write the file " + (dir.path() / kStartMarkerName).string();
   EXPECT_TRUE(logged("SYS:" + message));
-  EXPECT_EQ(search.failure, message);
+  EXPECT_EQ(outcome().failure, FailureKind::FileNotWritten);
+  EXPECT_EQ(outcome().reason, message);
   EXPECT_EQ(failures, 1);
 }
 
@@ -311,6 +296,8 @@ TEST_F(ColorSpaceSteps, TwoHundredStepsOnANodeFailTheRun) {
   EXPECT_FALSE(step());
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(lastLine(), "SYS:Fail to search!!");
+  EXPECT_EQ(outcome().failure, FailureKind::TargetNotReached);
+  EXPECT_EQ(outcome().reason, "Fail to search!!");
 }
 
 TEST_F(ColorSpaceSteps, SnapshotsGrowByRowsAndPlanesAndTheRunGoesOnToTheNextStandard) {
@@ -345,6 +332,11 @@ TEST_F(ColorSpaceSteps, SnapshotsGrowByRowsAndPlanesAndTheRunGoesOnToTheNextStan
   EXPECT_EQ(text.text(), "Ready..");
   EXPECT_EQ(progressCount, 0);
   EXPECT_EQ(unlocks, 1);
+  EXPECT_TRUE(outcome().completed());
+  const auto& tables = bench.tables.completedTables();
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(tables[1].standard, ColorStandard::SmpteC);
+  EXPECT_EQ(tables[1].file, dir.path() / "SMPTE.cube");
 }
 
 TEST_F(ColorSpaceSteps, DarkCornerIsFilledWhenTheTableIsComplete) {
@@ -377,7 +369,8 @@ class UnwritableTable : public ColorSpaceSteps, public ::testing::WithParamInter
   void TearDown() override { RestoreWritable(dir.path()); }
   void expectFailedNaming(const std::filesystem::path& file) {
     EXPECT_EQ(failures, 1);
-    EXPECT_EQ(search.failure, "Cannot write the file " + file.string());
+    EXPECT_EQ(outcome().failure, FailureKind::FileNotWritten);
+    EXPECT_EQ(outcome().reason, "Cannot write the file " + file.string());
     EXPECT_TRUE(logged("SYS:Cannot write the file " + file.string()));
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
       EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();

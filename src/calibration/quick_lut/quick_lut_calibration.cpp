@@ -26,6 +26,7 @@ constexpr Millis kFirstPatchDelay = 3000;
 constexpr int kCodeMax = 255;
 const LutTriple kWhite = {kCodeMax, kCodeMax, kCodeMax};
 const LutTriple kGrey = {kWarmUpGrey, kWarmUpGrey, kWarmUpGrey};
+constexpr std::string_view kName = QuickLutCalibration::kName;
 
 ColorStandard standardOf(int index) {
   return static_cast<ColorStandard>(index);
@@ -46,8 +47,8 @@ LutTriple rounded(const CubeEntry& entry) {
 
 class QuickLutStepper {
  public:
-  QuickLutStepper(ColorSpaceContext& context, QuickLutRun& run)
-      : c_(context), run_(run), step_(QuickLutStep::Decode(context.operationStep)) {}
+  QuickLutStepper(TableRun& tables, QuickLutRun& run)
+      : t_(tables), run_(run), step_(QuickLutStep::Decode(tables.state().OperationStep)) {}
 
   std::optional<TimerRequest> step() {
     switch (step_.phase) {
@@ -67,25 +68,31 @@ class QuickLutStepper {
 
  private:
   void send(MonitorCommand command, std::uint32_t value, Millis sleepMs) {
-    SendMonitorCommand(c_.monitor, c_.operationCode, command, value, sleepMs);
+    t_.send(command, value, sleepMs);
   }
   void drawPatch(const LutTriple& patch) {
     send(MonitorCommand::DrawPattern, PackRgb(patch[0], patch[1], patch[2]), kPatchSleep);
   }
-  void log(const std::string& text) { c_.monitor.log.LogLine(kLogSystem, text); }
+  void log(const std::string& text) { t_.log(text); }
   void store(QuickLutStep next) {
     step_ = next;
-    c_.operationStep = next.encode();
+    t_.state().OperationStep = next.encode();
   }
   std::optional<int> nextStandard(int from) const {
     for (int k = from; k < kColorStandardCount; ++k)
-      if (c_.inputs.colorSpaceMask & (1u << k)) return k;
+      if (t_.inputs().colorSpaceMask & (1u << k)) return k;
     return std::nullopt;
   }
   void showEntry(int standard, int level) {
-    ShowColorSpaceEntry(c_.controls.colorSpaceList, c_.results, standardOf(standard),
-                        c_.inputs.targetLuminance, level, level, level);
+    ShowColorSpaceEntry(t_.controls().colorSpaceList, t_.results(), standardOf(standard),
+                        t_.inputs().targetLuminance, level, level, level);
   }
+  // Logs `text` and ends the run with it.
+  void fail(FailureKind kind, const std::string& text) {
+    log(text);
+    t_.fail(kName, kind, text);
+  }
+  Millis delay() const { return t_.inputs().measurementDelayMs; }
 
   std::optional<TimerRequest> setUp();
   std::optional<TimerRequest> warmUpWhite();
@@ -96,36 +103,34 @@ class QuickLutStepper {
   std::optional<TimerRequest> check();
   std::optional<TimerRequest> startCheck(int standard);
 
-  ColorSpaceContext& c_;
+  TableRun& t_;
   QuickLutRun& run_;
   QuickLutStep step_;
 };
 
 std::optional<TimerRequest> QuickLutStepper::setUp() {
-  if (c_.inputs.nativeOnly) return HandOverToWhitePoint(c_);
+  if (t_.inputs().nativeOnly) return t_.handOverToWhitePoint();
   const std::optional<int> first = nextStandard(0);
   if (!first) {
-    log("Quick LUT: no colour space is ticked.");
-    if (c_.failCalibration) c_.failCalibration();
+    fail(FailureKind::NotStarted, "Quick LUT: no colour space is ticked.");
     return std::nullopt;
   }
-  run_.failure.clear();
   log("Start Quick Colorspace Calibration");
-  if (!WriteStartMarker(c_, run_.failure)) return std::nullopt;
-  run_.startedAt = c_.monitor.loop.now();
+  if (!t_.writeStartMarker(kName)) return std::nullopt;
+  run_.startedAt = t_.env().loop.now();
   run_.warmUp.clear();
   run_.plan = QuickLutPlan();
   run_.readings.clear();
   run_.tables.assign(kColorStandardCount, {});
 
   send(MonitorCommand::SetCscGamma, kColorProcessingBypassed, kCscGammaSleep);
-  if (c_.lutSetUp) *c_.lutSetUp = true;
+  t_.enteredLutSetUp();
   send(MonitorCommand::SetMonitorColorSpace, 1, kFirstColorSpaceSleep);
-  c_.controls.colorSpaceChoice.setSelection(*first);
+  t_.controls().colorSpaceChoice.setSelection(*first);
   showEntry(*first, 0);
   // Every patch is measured in the native colour space, through full colour-space gains.
   send(MonitorCommand::SetMonitorColorSpace, 0, kNativeColorSpaceSleep);
-  ClearColorSpaceResult(c_.controls.colorSpaceList);
+  ClearColorSpaceResult(t_.controls().colorSpaceList);
   send(MonitorCommand::RgbGain2, PackRgb(kCodeMax, kCodeMax, kCodeMax), kPatchSleep);
   drawPatch(kWhite);
   store({QuickLutStep::Phase::WarmUpWhite, 0, *first});
@@ -133,18 +138,18 @@ std::optional<TimerRequest> QuickLutStepper::setUp() {
 }
 
 std::optional<TimerRequest> QuickLutStepper::warmUpWhite() {
-  run_.warmUp.push_back({c_.monitor.loop.now(), xyzOf(c_.reading), {}});
+  run_.warmUp.push_back({t_.env().loop.now(), xyzOf(t_.reading()), {}});
   drawPatch(kGrey);
   store({QuickLutStep::Phase::WarmUpGrey, 0, step_.standard});
-  return TimerRequest{kRequestTimer, c_.inputs.measurementDelayMs};
+  return TimerRequest{kRequestTimer, delay()};
 }
 
 // A pair read: measuring starts once the panel holds still, or when it has had its time.
 std::optional<TimerRequest> QuickLutStepper::warmUpGrey() {
   if (run_.warmUp.empty()) return startPlan();
   WarmUpSample& sample = run_.warmUp.back();
-  sample.grey = xyzOf(c_.reading);
-  const Millis now = c_.monitor.loop.now();
+  sample.grey = xyzOf(t_.reading());
+  const Millis now = t_.env().loop.now();
   const long minutes = static_cast<long>((now - run_.startedAt) / 60'000);
   char text[128];
   if (PanelIsStable(run_.warmUp)) {
@@ -160,36 +165,35 @@ std::optional<TimerRequest> QuickLutStepper::warmUpGrey() {
     return startPlan();
   }
   std::snprintf(text, sizeof text, "Warm-up %ld min", minutes);
-  c_.controls.progressText.setText(text);
+  t_.controls().progressText.setText(text);
   drawPatch(kWhite);
   store({QuickLutStep::Phase::WarmUpWhite, 0, step_.standard});
-  const Millis wait = std::max(c_.inputs.measurementDelayMs, kWarmUpSpacing - (now - sample.at));
+  const Millis wait = std::max(delay(), kWarmUpSpacing - (now - sample.at));
   return TimerRequest{kRequestTimer, wait};
 }
 
 std::optional<TimerRequest> QuickLutStepper::startPlan() {
   drawPatch(run_.plan.front());
   store({QuickLutStep::Phase::Measure, 0, step_.standard});
-  return TimerRequest{kRequestTimer, c_.inputs.measurementDelayMs};
+  return TimerRequest{kRequestTimer, delay()};
 }
 
 std::optional<TimerRequest> QuickLutStepper::measure() {
   const auto index = static_cast<std::size_t>(step_.patch);
   if (index >= run_.plan.size() || run_.readings.size() != index) {
     // The run's memory does not match its step (it was not started from its first step).
-    log("Quick LUT: the run lost its place; start it again.");
-    if (c_.failCalibration) c_.failCalibration();
+    fail(FailureKind::NotStarted, "Quick LUT: the run lost its place; start it again.");
     return std::nullopt;
   }
   const LutTriple& patch = run_.plan[index];
   run_.readings.push_back(
-      {{double(patch[0]), double(patch[1]), double(patch[2])}, xyzOf(c_.reading)});
-  ShowColorSpaceResult(c_.controls.colorSpaceList, c_.reading, patch);
-  ShowColorSpaceProgress(c_);
+      {{double(patch[0]), double(patch[1]), double(patch[2])}, xyzOf(t_.reading())});
+  ShowColorSpaceResult(t_.controls().colorSpaceList, t_.reading(), patch);
+  t_.showProgress();
   if (index + 1 < run_.plan.size()) {
     drawPatch(run_.plan[index + 1]);
     store({QuickLutStep::Phase::Measure, step_.patch + 1, step_.standard});
-    return TimerRequest{kRequestTimer, c_.inputs.measurementDelayMs};
+    return TimerRequest{kRequestTimer, delay()};
   }
   return computeTables();
 }
@@ -197,8 +201,8 @@ std::optional<TimerRequest> QuickLutStepper::measure() {
 std::optional<TimerRequest> QuickLutStepper::computeTables() {
   const PanelModelFit fit = PanelModel::Fit(run_.readings);
   if (!fit.model) {
-    log("Quick LUT: no panel model from the readings: " + fit.problem + ".");
-    if (c_.failCalibration) c_.failCalibration();
+    fail(FailureKind::DeviceError,
+         "Quick LUT: no panel model from the readings: " + fit.problem + ".");
     return std::nullopt;
   }
   const PanelModel::Residuals residuals = fit.model->residuals(run_.readings);
@@ -210,12 +214,12 @@ std::optional<TimerRequest> QuickLutStepper::computeTables() {
   log(text);
 
   for (int k = 0; k < kColorStandardCount; ++k) {
-    if (!(c_.inputs.colorSpaceMask & (1u << k))) continue;
+    if (!(t_.inputs().colorSpaceMask & (1u << k))) continue;
     QuickLutTable& table = run_.tables[static_cast<std::size_t>(k)];
-    table = ComputeQuickLut(*fit.model, standardOf(k), c_.inputs.targetLuminance);
-    const auto path = c_.folder / (LutBaseName(standardOf(k)) + ".cube");
-    if (!WriteOrFailRun(c_, run_.failure, path,
-                        [&] { return WriteCubeFile(path, table.entries, c_.monitor.log); }))
+    table = ComputeQuickLut(*fit.model, standardOf(k), t_.inputs().targetLuminance);
+    const auto path = t_.tableFile(standardOf(k));
+    if (!t_.writeOrFail(kName, path,
+                        [&] { return WriteCubeFile(path, table.entries, t_.env().log); }))
       return std::nullopt;
     if (table.unreachable > 0) {
       // As the search reports a node it cannot reach; here counted once per table.
@@ -234,22 +238,23 @@ std::optional<TimerRequest> QuickLutStepper::computeTables() {
 std::optional<TimerRequest> QuickLutStepper::startCheck(int standard) {
   const CubeEntry& white =
       run_.tables[static_cast<std::size_t>(standard)].entries[kCubeEntries - 1];
-  c_.controls.colorSpaceChoice.setSelection(standard);
+  t_.controls().colorSpaceChoice.setSelection(standard);
   showEntry(standard, kCodeMax);
   drawPatch(rounded(white));
   store({QuickLutStep::Phase::Check, 0, standard});
-  return TimerRequest{kRequestTimer, c_.inputs.measurementDelayMs};
+  return TimerRequest{kRequestTimer, delay()};
 }
 
 std::optional<TimerRequest> QuickLutStepper::check() {
   const LutTriple white =
       rounded(run_.tables[static_cast<std::size_t>(step_.standard)].entries[kCubeEntries - 1]);
-  c_.results.entries[static_cast<std::size_t>(step_.standard)][0] = {c_.reading, white};
+  t_.results().entries[static_cast<std::size_t>(step_.standard)][0] = {t_.reading(), white};
   showEntry(step_.standard, kCodeMax);
-  ShowColorSpaceResult(c_.controls.colorSpaceList, c_.reading, white);
-  ShowColorSpaceProgress(c_);
+  ShowColorSpaceResult(t_.controls().colorSpaceList, t_.reading(), white);
+  t_.showProgress();
+  t_.completedTable(standardOf(step_.standard));
   if (const auto next = nextStandard(step_.standard + 1)) return startCheck(*next);
-  return CloseColorSpaceRun(c_);
+  return t_.complete(kName);
 }
 
 }  // namespace
@@ -269,8 +274,18 @@ std::int32_t QuickLutProgressTotal(int colorSpaceCount) {
   return static_cast<std::int32_t>(QuickLutPlan().size()) + colorSpaceCount;
 }
 
-std::optional<TimerRequest> StepQuickLut(ColorSpaceContext& context, QuickLutRun& run) {
-  return QuickLutStepper(context, run).step();
+std::optional<TimerRequest> StepQuickLut(TableRun& tables, QuickLutRun& run) {
+  if (tables.state().OperationStep == 0) tables.begin();
+  return QuickLutStepper(tables, run).step();
+}
+
+void QuickLutCalibration::step(int) {
+  if (const auto next = StepQuickLut(tables_, run_))
+    tables_.env().loop.setTimer(next->timer, next->delay);
+}
+
+bool QuickLutCalibration::running() const {
+  return tables_.state().OperationCode == kCalibrateQuickLut;
 }
 
 }  // namespace tintra

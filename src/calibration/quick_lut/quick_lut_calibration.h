@@ -5,13 +5,14 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
-#include "calibration/color_space_calibration.h"
 #include "calibration/quick_lut/lut_inversion.h"
 #include "calibration/quick_lut/panel_model.h"
 #include "calibration/quick_lut/warm_up_watch.h"
+#include "calibration/table_run.h"
+#include "run/procedure.h"
 
 namespace tintra {
 
@@ -28,21 +29,42 @@ struct QuickLutStep {
   std::uint32_t encode() const;
 };
 
-// What the run keeps between its steps (owned by the main window).
+// What the run keeps between its steps.
 struct QuickLutRun {
   Millis startedAt = 0;
   std::vector<WarmUpSample> warmUp;
   std::vector<LutTriple> plan;
   std::vector<PatchReading> readings;  // in the order of the plan
   std::vector<QuickLutTable> tables;   // by standard index; empty for those not selected
-  std::string failure;                 // why the last run failed, when it failed here
 };
 
 // Steps a run: the plan's patches, plus one check reading of each table's white.
 std::int32_t QuickLutProgressTotal(int colorSpaceCount);
 
-// One call per completion tick while the quick LUT runs. Returns the timer to arm, or nothing
-// when the run failed (the failure ending arms its own).
-std::optional<TimerRequest> StepQuickLut(ColorSpaceContext& context, QuickLutRun& run);
+// One call per completion tick while the quick LUT runs: the engine of QuickLutCalibration.
+// Returns the timer to arm, or nothing when the run failed (the failure ending arms its own).
+std::optional<TimerRequest> StepQuickLut(TableRun& tables, QuickLutRun& run);
+
+// The quick LUT behind the Procedure interface: its run's memory, and its endings through the
+// table run it shares with the colour-space search.
+class QuickLutCalibration final : public Procedure {
+ public:
+  static constexpr std::string_view kName = "quick LUT";
+
+  explicit QuickLutCalibration(TableRun& tables) : tables_(tables) {}
+
+  const QuickLutRun& run() const { return run_; }
+
+  std::string_view name() const override { return kName; }
+  std::vector<int> operationCodes() const override { return {kCalibrateQuickLut}; }
+  void step(int operationCode) override;
+  void stop() override { tables_.stop(kName); }
+  void endOnSilentDevice(RunEnd silent) override { tables_.endOnSilentDevice(kName, silent); }
+  bool running() const override;
+
+ private:
+  TableRun& tables_;
+  QuickLutRun run_;
+};
 
 }  // namespace tintra
