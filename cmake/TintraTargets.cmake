@@ -4,11 +4,27 @@ function(tintra_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
 endfunction()
 
+# tintra_layer(<target> FOLDERS <folder>...): the static library of one layer, made of the source
+# folders src/<folder>. Its headers reach other targets only through a folder of its own in the
+# build tree that holds links to those source folders and nothing else, so a target sees the
+# headers of the layers it links and no others: an include that reaches up does not compile.
+function(tintra_layer target)
+  cmake_parse_arguments(ARG "" "" "FOLDERS" ${ARGN})
+  set(root ${PROJECT_BINARY_DIR}/layers/${target})
+  file(MAKE_DIRECTORY ${root})
+  foreach(folder ${ARG_FOLDERS})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+  endforeach()
+  add_library(${target} STATIC)
+  target_include_directories(${target} PUBLIC ${root})
+  tintra_warnings(${target})
+endfunction()
+
 # tintra_add_test(<name> SOURCES ... [LIBS ...]): one GoogleTest executable registered with CTest.
 function(tintra_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE tintra_core GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE tintra_app GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   tintra_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
@@ -19,7 +35,7 @@ endfunction()
 function(tintra_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE tintra_core benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE tintra_app benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})
   tintra_warnings(${name})
 endfunction()
 

@@ -3,11 +3,11 @@
 #include <ostream>
 
 #include "calibration/test_cube.h"
+#include "measurement/uniformity_report_block.h"
 #include "monitor/monitor_commands.h"
 #include "pages/calibration_ids.h"
 #include "pages/measure_ids.h"
 #include "pages/setup_ids.h"
-#include "pages/uniformity_report_block.h"
 #include "platform/text_scan.h"
 
 namespace tintra {

@@ -69,22 +69,6 @@ std::string DataCopy::rowName(int space, int row) const {
          ctx_.whiteTargets[static_cast<std::size_t>(row)].name;
 }
 
-bool HoldsWhiteGains(const CalibrationData& data, int space, int row) {
-  if (space < 0 || space >= kDataColorSpaces || row < 0 || row >= kWhiteRowCount) return false;
-  const RgbBytes& gains = data.WhiteGainTable[space][row];
-  return (data.WhiteGainLoaded[space][row] & 1) && gains != RgbBytes{0, 0, 0};
-}
-
-bool HoldsDataToCopy(const CalibrationData& data) {
-  if (data.BacklightValue != kNoBacklight) return true;
-  for (int space = 0; space < kDataColorSpaces; ++space) {
-    if (data.GammaTableLoaded[space]) return true;
-    for (int row = 0; row < kWhiteRowCount; ++row)
-      if (HoldsWhiteGains(data, space, row)) return true;
-  }
-  return false;
-}
-
 void DataCopy::Start(const CalibrationData& data) {
   data_ = data;
   CopyStage = kSaveAndBacklight;

@@ -31,14 +31,6 @@ struct DataCopyContext {
   std::function<void()> unlockControls;
 };
 
-// Whether `data` holds gains for white row `row` of colour space `space`: loaded, and not all
-// zero (a saved file writes zeros for the rows no calibration reached; sent, they would leave the
-// preset black).
-bool HoldsWhiteGains(const CalibrationData& data, int space, int row);
-// Whether a copy of `data` would write anything: a white row's gains, a gamma table or a
-// backlight.
-bool HoldsDataToCopy(const CalibrationData& data);
-
 // How a copy ended: whole, with the monitor fallen silent, or with a write it did not keep.
 enum class CopyEnd { Completed, MonitorSilent, NotKept };
 

@@ -58,4 +58,12 @@ void ApplyCalibrationFile(CalibrationData& data, const CalibrationFileContents& 
 // The first `count` characters of UTF-8 `text`, never cutting a character in two.
 std::string LeadingCharacters(std::string_view text, std::size_t count);
 
+// Whether `data` holds gains for white row `row` of colour space `space`: loaded, and not all
+// zero (a saved file writes zeros for the rows no calibration reached; sent, they would leave the
+// preset black).
+bool HoldsWhiteGains(const CalibrationData& data, int space, int row);
+// Whether a copy of `data` would write anything: a white row's gains, a gamma table or a
+// backlight.
+bool HoldsDataToCopy(const CalibrationData& data);
+
 }  // namespace tintra

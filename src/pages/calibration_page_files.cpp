@@ -2,7 +2,7 @@
 // loaded data into the monitor.
 #include <filesystem>
 
-#include "calibration/data_copy.h"
+#include "files/calibration_data.h"
 #include "files/calibration_file_reader.h"
 #include "files/calibration_file_writer.h"
 #include "files/white_target_file.h"

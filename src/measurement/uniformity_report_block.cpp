@@ -1,5 +1,5 @@
 // The uniformity measurement in the report.
-#include "pages/uniformity_report_block.h"
+#include "measurement/uniformity_report_block.h"
 
 #include <array>
 #include <cstdio>
