@@ -39,8 +39,6 @@ inline constexpr const char* kWindowTitle = "Varnok Calibration Suite - OX3";
 inline constexpr const char* kNoPortMessage = "No COMM port exists!";
 inline constexpr const char* kMonitorSilentText = "The monitor does not answer.";
 inline constexpr const char* kMeterSilentText = "The colorimeter does not answer.";
-inline constexpr const char* kNoIdentificationText =
-    "The monitor gave no usable reply to its identification; check its cable, power and port.";
 inline constexpr const char* kStopRunAndQuitQuestion =
     "A procedure is still running. Stop it and quit?";
 

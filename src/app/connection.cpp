@@ -1,5 +1,5 @@
-// Connect and Disconnect: opening the monitor and the meter, identifying the monitor, and the
-// controls that depend on the connection.
+// Connect and Disconnect: opening the monitor and the meter, the monitor's identification, and
+// the controls that depend on the connection.
 #include <cstdio>
 
 #include "app/tintra_dlg.h"
@@ -62,13 +62,12 @@ void CTintraDlg::connect() {
   SetConnectedControls(true);
   killTimers(kMeterSetupTimer, kIdentifyTimer);
   meters_->SendConnectionSequence(settings);
-  identifyStep_.reset();
-  monitorVersion.clear();  // until this monitor answers
   lamps_.watchAfresh();
   if (monitorSerial_.open) {
-    identifyStep_ = 0;
-    setTimer(kIdentifyTimer, kFirstTickDelay);
+    identification_->Start();
     OperationStep = 0;
+  } else {
+    identification_->Forget();  // no monitor answers on a port that did not open
   }
   if (meters_->state.meterPresent) {
     controls_.get<Edit>(kMeterLabel).setText(std::string(MeterTypeName(settings.type)));
@@ -81,7 +80,7 @@ void CTintraDlg::disconnect() {
   // Every timer: a running auto-save countdown would otherwise save to a closed port and restart
   // the measurement cycle, which would then run on while disconnected.
   killTimers(kMeterSetupTimer, kDataCopyTimer);
-  identifyStep_.reset();
+  identification_->stop();
   autoSaveCountdown = kAutoSaveSeconds;
   if (savePrompt_ && savePrompt_->isShown()) {
     env_.sound.stop();
@@ -98,60 +97,24 @@ void CTintraDlg::disconnect() {
   controls_.get<Edit>(kMeterLabel).setText("Colorimeter");
 }
 
-void CTintraDlg::IdentifyMonitorStep() {
-  if (!identifyStep_) return;
-  MonitorLink link = monitor();
-  constexpr Millis kReplyWait = 200;
-  Millis next = kReplyWait;
-  switch (*identifyStep_) {
-    case 0:
-      send(MonitorCommand::ChangeMonitorSerialMode, 0, 0);
-      next = 500;
-      break;
-    case 1:
-      ReadMonitorReply(link);
-      QueryMonitor(link, MonitorCommand::GetMonitorVersion);
-      break;
-    case 2:
-      if (auto version = DecodeVersionReply(ReadMonitorReply(link))) {
-        monitorVersion = *version;
-        controls_.get<Edit>(kMonitorLabel).setText(*version);
-        log_.LogLine(kLogSystem, "Monitor = " + *version);
-      }
-      QueryMonitor(link, MonitorCommand::GetMonitorCalibrationId);
-      break;
-    case 3:
-      if (auto id = DecodeCalibrationIdReply(ReadMonitorReply(link))) {
-        MonitorId = *id;
-        calib_->calibrationData.CalibrationId = *id;
-        controls_.get<Edit>(kCalibrationId).setText(*id);
-        log_.LogLine(kLogSystem, "Calibration ID=" + *id);
-      }
-      QueryMonitor(link, MonitorCommand::GetBacklight);
-      break;
-    case 4: {
-      if (auto level = DecodeBacklightReply(ReadMonitorReply(link))) {
-        calib_->backlightLevel = static_cast<std::int8_t>(*level);
-        calib_->controls().get<Edit>(calib::kBacklight).setText(std::to_string(*level));
-        calib_->controls().get<Spin>(calib::kBacklightSpin).setPosition(*level);
-        char line[48];
-        std::snprintf(line, sizeof line, "Get Dimming Level(%d)", *level);
-        log_.LogLine(kLogSystem, line);
-      }
-      send(MonitorCommand::DrawTargetMarker, static_cast<std::uint32_t>(probePosition), 10);
-      probeIndicator().DrawProbePosition(probePosition + 1);
-      next = 300;
-      break;
-    }
-    default:
-      if (monitorVersion.empty()) log_.LogLine(kLogSystem, kNoIdentificationText);
-      identifyStep_.reset();
-      OperationStep = 0;
-      setTimer(kMeterSetupTimer, kFirstTickDelay);
-      return;
-  }
-  ++*identifyStep_;
-  setTimer(kIdentifyTimer, next);
+void CTintraDlg::createIdentification() {
+  identification_ = std::make_unique<MonitorIdentification>(IdentificationContext{
+      runEnvironment(),
+      probePosition,
+      probeIndicator(),
+      [this](const std::string& version) { controls_.get<Edit>(kMonitorLabel).setText(version); },
+      [this](const std::string& id) {
+        MonitorId = id;
+        calib_->calibrationData.CalibrationId = id;
+        controls_.get<Edit>(kCalibrationId).setText(id);
+      },
+      [this](int level) {
+        calib_->backlightLevel = static_cast<std::int8_t>(level);
+        calib_->controls().get<Edit>(calib::kBacklight).setText(std::to_string(level));
+        calib_->controls().get<Spin>(calib::kBacklightSpin).setPosition(level);
+      },
+  });
+  runner_.add(*identification_);
 }
 
 void CTintraDlg::SetConnectedControls(bool connected) {

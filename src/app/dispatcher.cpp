@@ -29,7 +29,7 @@ void CTintraDlg::OnTimer(int id) {
       completionTick();
       return;
     case kIdentifyTimer:
-      IdentifyMonitorStep();
+      identification_->Step();
       return;
     case kAutoSaveTimer:
       autoSaveTick();
@@ -46,7 +46,7 @@ void CTintraDlg::requestTick() {
   // The cycle starts when the identification hands over to the meter set-up: a request armed
   // meanwhile ("Continuously" clicked right after Connect) would read the identification's
   // replies as signs of life and poll between its queries.
-  if (!meters_ || identifyStep_) return;
+  if (!meters_ || identification_->running()) return;
   const bool present = meters_->state.meterPresent;
   const CycleMode mode = cycleMode();
   const RequestOutcome outcome = meters_->RequestReading(meterSettings(), mode);

@@ -1,6 +1,6 @@
-// The monitor procedures in the main window: the ADC calibration's step; the data copy, aging,
-// input source switch and gain read-back made with what they reach of the window and registered
-// with the runner; and the start of the copy.
+// The monitor procedures in the main window: the ADC calibration's step; the identification, data
+// copy, aging, input source switch and gain read-back made with what they reach of the window and
+// registered with the runner; and the start of the copy.
 #include <cstdio>
 
 #include "app/tintra_dlg.h"
@@ -32,6 +32,7 @@ void CTintraDlg::registerMonitorProcedures() {
 }
 
 void CTintraDlg::createMonitorProcedures() {
+  createIdentification();
   dataCopy_ = std::make_unique<DataCopy>(DataCopyContext{
       runEnvironment(),
       *calib_,
@@ -48,7 +49,7 @@ void CTintraDlg::createMonitorProcedures() {
   inputSource_ = std::make_unique<InputSourceSwitch>(InputSourceContext{
       runEnvironment(),
       [this] { return calib_->sourceMode; },
-      [this] { return monitorVersion; },
+      [this] { return identification_->identity().version; },
       close,
   });
   runner_.add(*inputSource_);

@@ -23,6 +23,7 @@
 #include "calibration/gamma_calibration.h"
 #include "calibration/gamma_remeasurement.h"
 #include "calibration/input_source_switch.h"
+#include "calibration/monitor_identification.h"
 #include "calibration/quick_lut/quick_lut_calibration.h"
 #include "calibration/table_run.h"
 #include "calibration/white_gain_readback.h"
@@ -134,9 +135,9 @@ class CTintraDlg : private CalibrationHost {
 
   // Connect and Disconnect.
   void OnConnectClicked();
-  void IdentifyMonitorStep();
   // Whether the monitor identification after Connect is still going on.
-  bool identifying() const { return identifyStep_.has_value(); }
+  bool identifying() const { return identification_ && identification_->running(); }
+  const MonitorIdentification& identification() const { return *identification_; }
   void SetConnectedControls(bool connected);
 
   ControlSet& controls() { return controls_; }
@@ -207,7 +208,6 @@ class CTintraDlg : private CalibrationHost {
   const std::optional<std::string>& journalProblem() const { return journalProblem_; }
   // The readings of the run going on, or of the last one, that the journals take (one row each).
   int runReadings() const { return runReadings_; }
-  std::string monitorVersion;
   EepromImage eepromImage;  // the colour data read from one monitor, to write into another
 
   // Told of every reading the "Measured Data" list shows (the terminal front end prints them).
@@ -263,6 +263,7 @@ class CTintraDlg : private CalibrationHost {
   // The monitor procedures behind the Procedure interface, registered with the runner.
   void createMonitorProcedures();
   void createAging();
+  void createIdentification();
   void showAgingRunning(bool running);
   void createVerification();
   std::optional<ColorStandard> standardToVerify();
@@ -320,13 +321,11 @@ class CTintraDlg : private CalibrationHost {
   std::unique_ptr<TableRun> tableRun_;
   std::unique_ptr<ColorSpaceCalibration> colorSpace_;
   std::unique_ptr<QuickLutCalibration> quickLut_;
+  std::unique_ptr<MonitorIdentification> identification_;
   std::unique_ptr<DataCopy> dataCopy_;
   std::unique_ptr<AgingRun> aging_;
   std::unique_ptr<InputSourceSwitch> inputSource_;
   std::unique_ptr<WhiteGainReadBack> gainReadBack_;
-  // The monitor identification's next step; empty when it does not run. Its own counter, so
-  // that nothing the cycle does to OperationStep can restart it.
-  std::optional<int> identifyStep_;
   DeviceWatch procedureWatch_;
   int watchedCode_ = kIdle;  // the procedure the watch was started for
   int lastManualRow_ = -1;

@@ -15,6 +15,9 @@ namespace {
 
 class Endings;
 
+constexpr const char* kNoIdentification =
+    "The monitor gave no usable reply to its identification; check its cable, power and port.";
+
 struct Ending {
   const char* name;
   std::function<void(Endings&)> start;    // the procedure's start, as the operator starts it
@@ -38,7 +41,15 @@ class Endings : public SimulatedWindow, public ::testing::WithParamInterface<End
 
  public:
   using SimulatedWindow::bench;
+  using SimulatedWindow::clickConnect;
   using SimulatedWindow::loop;
+  // Disconnects, then connects again with the monitor answering as `fault` says.
+  void reconnect(sim::MonitorFault fault) {
+    clickConnect();
+    bench.monitor().setFault(fault);
+    window->runner().clearOutcome();
+    clickConnect();
+  }
   ControlSet& setup() { return window->setupPage().controls(); }
   void clickCalib(int id) {
     window->calibrationPage().controls().get<Button>(id).click();
@@ -112,6 +123,18 @@ const Ending kEndings[] = {
      },
      "gain read-back", RunResult::Failed, FailureKind::MonitorSilent,
      "Calibration stopped: the monitor does not answer."},
+    {"IdentificationCompleted", [](Endings& t) { t.reconnect(sim::MonitorFault::None); }, nullptr,
+     "identification", RunResult::Completed, FailureKind::None, ""},
+    {"IdentificationStoppedByADisconnect", [](Endings& t) { t.reconnect(sim::MonitorFault::None); },
+     [](Endings& t) {
+       t.loop.runFor(300);
+       t.clickConnect();
+     },
+     "identification", RunResult::Stopped, FailureKind::None, ""},
+    {"IdentificationOfASilentMonitor", [](Endings& t) { t.reconnect(sim::MonitorFault::Silent); },
+     nullptr, "identification", RunResult::Failed, FailureKind::MonitorSilent, kNoIdentification},
+    {"IdentificationOfAGarbledMonitor", [](Endings& t) { t.reconnect(sim::MonitorFault::Garbage); },
+     nullptr, "identification", RunResult::Failed, FailureKind::DeviceError, kNoIdentification},
 };
 
 TEST_P(Endings, AreTypedWithTheReasonTheLogShows) {
@@ -147,6 +170,14 @@ TEST_F(Endings, TheGainReadBackGivesTheGainsOfEveryRow) {
 
 INSTANTIATE_TEST_SUITE_P(MonitorProcedures, Endings, ::testing::ValuesIn(kEndings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Endings, TheIdentificationGivesWhatTheMonitorSaid) {
+  const MonitorIdentity& identity = window->identification().identity();
+  EXPECT_NE(logText().find("SYS:Monitor = " + identity.version + "\n"), std::string::npos);
+  EXPECT_FALSE(identity.version.empty());
+  EXPECT_EQ(identity.calibrationId, "SIM000001");
+  EXPECT_TRUE(identity.backlight.has_value());
+}
 
 }  // namespace
 }  // namespace tintra
