@@ -23,7 +23,7 @@ void CTintraDlg::createTableRuns() {
         auto calibration = calibrationContext();
         FailCalibration(calibration);
       },
-      [this](const char* message) { stopCalibration(message); },
+      [this](RunEnd end) { return closeCalibrationRun(end); },
   });
   colorSpace_ = std::make_unique<ColorSpaceCalibration>(*tableRun_);
   quickLut_ = std::make_unique<QuickLutCalibration>(*tableRun_);

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <variant>
 
-#include "calibration/calibration_endings.h"
 #include "calibration/lut_monitor_setup.h"
 #include "color/color_space.h"
 #include "monitor/monitor_commands.h"
@@ -118,25 +117,17 @@ void TableRun::fail(std::string_view procedure, FailureKind kind, const std::str
   ctx_.env.runner.finish(RunOutcome::Failed(procedure, kind, reason));
 }
 
-void TableRun::stop(std::string_view procedure) {
-  end(kCalibrationStoppedByUser, true);
-  ctx_.env.runner.finish(RunOutcome::Stopped(procedure, kCalibrationStoppedByUser));
-}
-
 void TableRun::endOnSilentDevice(std::string_view procedure, RunEnd silent) {
-  const bool monitorSilent = silent == RunEnd::MonitorSilent;
-  const char* message = monitorSilent ? kCalibrationMonitorSilent : kCalibrationMeterSilent;
   ctx_.env.sound.play(kErrorSound, false);
-  end(message, !monitorSilent);
-  ctx_.env.runner.finish(RunOutcome::Failed(
-      procedure, monitorSilent ? FailureKind::MonitorSilent : FailureKind::MeterSilent, message));
+  end(procedure, silent);
 }
 
 // A silent monitor hears nothing more: its LUT set-up is only forgotten.
-void TableRun::end(const char* message, bool monitorAnswers) {
-  if (monitorAnswers) LeaveLutSetUp(monitor_, state().OperationCode, lutSetUp_);
+void TableRun::end(std::string_view procedure, RunEnd how) {
+  if (how != RunEnd::MonitorSilent) LeaveLutSetUp(monitor_, state().OperationCode, lutSetUp_);
   lutSetUp_ = false;
-  if (ctx_.stopCalibration) ctx_.stopCalibration(message);
+  const std::string message = ctx_.close(how);
+  ctx_.env.runner.finish(OutcomeOf(procedure, how, message));
 }
 
 }  // namespace tintra

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calibration/calibration_close.h"
 #include "calibration/calibration_plan.h"
 #include "calibration/color_space_lut.h"
 #include "calibration/color_space_results.h"
@@ -52,8 +53,8 @@ struct TableRunContext {
   CalibrationRun& run;  // the calibration run a table run is the last stage of
   // The calibration run's failure ending: the notice, idle, "Ready..", the controls unlocked.
   std::function<void()> failCalibration;
-  // The calibration run's stop with `message`: idle, the monitor out of calibration mode.
-  std::function<void(const char* message)> stopCalibration;
+  // The calibration run's close on a stop or a silent device.
+  CalibrationClose close;
 };
 
 // A table a run completed: written, and for the quick LUT checked on the monitor too.
@@ -126,11 +127,11 @@ class TableRun {
   // The run fails: the monitor out of the LUT set-up and the calibration run's failure ending.
   void fail(std::string_view procedure, FailureKind kind, const std::string& reason);
   // The operator's stop, and the runner's end of a run whose monitor or meter fell silent.
-  void stop(std::string_view procedure);
+  void stop(std::string_view procedure) { end(procedure, RunEnd::StoppedByOperator); }
   void endOnSilentDevice(std::string_view procedure, RunEnd silent);
 
  private:
-  void end(const char* message, bool monitorAnswers);
+  void end(std::string_view procedure, RunEnd how);
 
   TableRunContext ctx_;
   MonitorLink monitor_;

@@ -35,9 +35,10 @@ class TableRunHarness {
               ++failures;
               runner.state().OperationCode = kIdle;
             },
-            [this](const char*) {
+            [this](RunEnd) {
               ++stops;
               runner.state().OperationCode = kIdle;
+              return std::string("closed");
             },
         }) {
     SetUpColorSpaceList(list);
@@ -58,7 +59,7 @@ class TableRunHarness {
   ProgressBar progress{calib::kProgress};
   Edit text{calib::kProgressText};
   int failures = 0;  // the window's failure ending
-  int stops = 0;     // the window's stop
+  int stops = 0;     // the window's close on a stop or a silent device
   int unlocks = 0;
   std::filesystem::path folder;
   std::string monitorId = "BENCH";

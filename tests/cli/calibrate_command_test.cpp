@@ -242,6 +242,28 @@ TEST(CalibrateCommand, QuickLutMeasuresATenthAndWritesEveryTable) {
   EXPECT_NE(run.err.find("calibrate: quick lut 1/"), std::string::npos);
 }
 
+// A table run whose device falls silent fails naming the device, as the runner was told it, and
+// lists no table.
+TEST(CalibrateCommand, LutRunWhoseDeviceFallsSilentSaysWhich) {
+  struct Case {
+    const char* fault;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{"meter:silence@60", "tintra-cli calibrate: the meter stopped answering"},
+        Case{"monitor:silence@60", "tintra-cli calibrate: the monitor stopped answering"}}) {
+    SCOPED_TRACE(c.fault);
+    TempDirectory dir;
+    const Outcome run = calibrate({"--simulate", "--lut", "--quick", "--spaces", "BT.709", "--out",
+                                   dir.path().string(), "--fault", c.fault, "--json"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+    EXPECT_FALSE(json["completed"].toBool());
+    EXPECT_TRUE(json["tables"].toArray().isEmpty());
+  }
+}
+
 // At 400 cd/m² the panel cannot make 3200 K: the search takes it far off target. The run
 // completes, says which rows were not reached and fails unless told to accept them.
 TEST(CalibrateCommand, RowsNotReachedFailTheRunUnlessAccepted) {
