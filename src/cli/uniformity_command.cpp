@@ -150,10 +150,15 @@ class Uniformity {
     auto& page = s_.window.measurePage().controls();
     page.get<Button>(kPosition).click();
     s_.loop.runFor(0);
+    s_.window.runner().clearOutcome();
     page.get<Button>(kMeasure).click();
     s_.loop.runFor(0);
     if (!run.running() && !run.lastEnd()) {
-      err_ << "tintra-cli uniformity: the run did not start: " << LastSystemLine(s_.window) << '\n';
+      // The refusal as the log's line shows it.
+      const auto& refused = s_.window.runner().lastOutcome();
+      err_ << "tintra-cli uniformity: the run did not start: "
+           << (refused ? std::string(LogPrefix(kLogSystem)) + refused->reason : "see the log")
+           << '\n';
       return 1;
     }
     if (!s_.loop.runUntil([&] { return !run.running(); }, kRunLimit)) {
