@@ -101,7 +101,7 @@ void CTintraDlg::dispatch() {
   if (!meters_->state.meterPresent) {
     // A procedure waits until the operator disconnects; a single measurement has nothing to
     // wait for and ends, or its button would read "Wait" until then.
-    if (OperationCode == kSingleMeasurement) endSingleMeasurement();
+    if (singleMeasurement_->running()) singleMeasurement_->endOnSilentDevice(RunEnd::MeterSilent);
     return;
   }
   runner_.dispatch();
@@ -127,17 +127,6 @@ void CTintraDlg::RegisterStep(int operationCode, std::function<void()> step) {
   runner_.addStep(operationCode, std::move(step));
 }
 
-void CTintraDlg::registerOwnSteps() {
-  RegisterStep(kSingleMeasurement, [this] { endSingleMeasurement(); });
-}
-
-// The reading is shown; the idle cycle goes on so that the lamps keep watching both devices.
-void CTintraDlg::endSingleMeasurement() {
-  controls_.get<Button>(kMeasure).setCaption("Measure");
-  OperationCode = kIdle;
-  setTimer(kRequestTimer, kIdleRestartDelay);
-}
-
 void CTintraDlg::UpdateMeasureProgress() {
   auto& c = measure_->controls();
   auto& bar = c.get<ProgressBar>(measure::kProgress);
@@ -159,11 +148,7 @@ void CTintraDlg::UpdateMeasureProgress() {
 }
 
 void CTintraDlg::StartSingleMeasurement() {
-  if (OperationCode != kIdle) return;
-  if (!requireMeter()) return;
-  OperationCode = kSingleMeasurement;
-  setTimer(kRequestTimer, 10);
-  controls_.get<Button>(kMeasure).setCaption("Wait");
+  if (singleMeasurement_) singleMeasurement_->Start();
 }
 
 void CTintraDlg::ToggleContinuous() {

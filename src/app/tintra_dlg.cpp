@@ -23,7 +23,6 @@ CTintraDlg::CTintraDlg(AppEnvironment environment, VersionWords version)
       k10_(env_.ports, env_.loop) {
   env_.loop.setTimerHandler([this](int id) { OnTimer(id); });
   env_.loop.setCommandHandler([this](int group, int value) { PreTranslateMessage(group, value); });
-  registerOwnSteps();
   registerCalibrationSteps();
   registerMonitorProcedures();
 }
@@ -161,6 +160,13 @@ void CTintraDlg::createPages() {
       [this] { return startUniformityFromMeasurePage(); },
   });
   runner_.add(*measurement_);
+  singleMeasurement_ = std::make_unique<SingleMeasurement>(SingleMeasurementContext{
+      runEnvironment(),
+      [this](bool waiting) {
+        controls_.get<Button>(kMeasure).setCaption(waiting ? "Wait" : "Measure");
+      },
+  });
+  runner_.add(*singleMeasurement_);
   uniformity_ = std::make_unique<UniformityRun>(
       UniformityContext{runEnvironment(), probePosition, probeIndicator(), *measure_});
   uniformity_->settings.askOperator = !env_.probeFollowsMarker;

@@ -32,6 +32,7 @@
 #include "files/report.h"
 #include "graphs/probe_indicator.h"
 #include "measurement/measurement_run.h"
+#include "measurement/single_measurement.h"
 #include "measurement/uniformity_run.h"
 #include "measurement/verification_run.h"
 #include "meters/k10/kclmtr.h"
@@ -248,7 +249,6 @@ class CTintraDlg : private CalibrationHost {
   RunJournal* journalOf(const std::optional<MeasuredDisplayState>& state);
   std::optional<ReadingJournal> openJournal(const std::optional<MeasuredDisplayState>& state);
   void dispatch();
-  void registerOwnSteps();
   void registerCalibrationSteps();
   // What the calibration procedures work with, for the step about to run.
   CalibrationContext calibrationContext();
@@ -280,7 +280,6 @@ class CTintraDlg : private CalibrationHost {
   // page; the caller has locked the controls.
   bool startUniformityFromMeasurePage();
   bool startUniformityFromCalibrationPage();
-  void endSingleMeasurement();
   void autoSaveTick();
 
   void connect();
@@ -308,6 +307,7 @@ class CTintraDlg : private CalibrationHost {
   std::unique_ptr<MeterSession> meters_;
   std::unique_ptr<CMeasure> measure_;
   std::unique_ptr<MeasurementRun> measurement_;
+  std::unique_ptr<SingleMeasurement> singleMeasurement_;
   std::unique_ptr<UniformityRun> uniformity_;
   std::unique_ptr<VerificationRun> verification_;
   std::unique_ptr<Ccalib> calib_;

@@ -42,7 +42,14 @@ class Endings : public SimulatedWindow, public ::testing::WithParamInterface<End
  public:
   using SimulatedWindow::bench;
   using SimulatedWindow::clickConnect;
+  // "Measure" of the main window, the continuous cycle turned off first.
+  void measureOnce() {
+    mainButton(main_window::kContinuously).click();
+    loop.runFor(1000);
+    mainButton(main_window::kMeasure).click();
+  }
   using SimulatedWindow::loop;
+  using SimulatedWindow::window;
   // Disconnects, then connects again with the monitor answering as `fault` says.
   void reconnect(sim::MonitorFault fault) {
     clickConnect();
@@ -135,6 +142,16 @@ const Ending kEndings[] = {
      nullptr, "identification", RunResult::Failed, FailureKind::MonitorSilent, kNoIdentification},
     {"IdentificationOfAGarbledMonitor", [](Endings& t) { t.reconnect(sim::MonitorFault::Garbage); },
      nullptr, "identification", RunResult::Failed, FailureKind::DeviceError, kNoIdentification},
+    {"SingleMeasurementCompleted", [](Endings& t) { t.measureOnce(); }, nullptr,
+     "single measurement", RunResult::Completed, FailureKind::None, ""},
+    {"SingleMeasurementWithoutTheMeter",
+     [](Endings& t) {
+       t.bench.ca(sim::CaModel::Ca310).setFault(sim::MeterFault::Silence);
+       ASSERT_TRUE(t.loop.runUntil([&t] { return !t.window->meterConnected(); }, 60'000));
+       t.window->StartSingleMeasurement();  // its button is disabled meanwhile
+     },
+     nullptr, "single measurement", RunResult::Failed, FailureKind::NotStarted,
+     "Colorimeter is not connected."},
 };
 
 TEST_P(Endings, AreTypedWithTheReasonTheLogShows) {
