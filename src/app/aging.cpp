@@ -35,7 +35,7 @@ void CTintraDlg::showAgingRunning(bool running) {
   auto& calibrate = calib_->controls().get<Button>(calib::kCalibrate);
   auto& agingButton = setup_->controls().get<Button>(setup::kAgingStart);
   if (!running) {
-    SetControlsEnabled(true, 2);
+    SetControlsEnabled(true, ControlLock::Unlocked);
     agingButton.setCaption("Start");
     calibrate.setEnabled(true);
     calibrate.setCaption("Calibrate");

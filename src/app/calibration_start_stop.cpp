@@ -12,14 +12,11 @@ using namespace main_window;
 
 namespace {
 
-constexpr Millis kStopBacklightSettle = 100;
 constexpr Millis kExecutionSettle = 10;
-constexpr Millis kIdleAfterStop = 300;
 constexpr Millis kColorCalibrationFirstRequest = 1500;
 constexpr Millis kAdcFirstRequest = 1000;
 constexpr std::int32_t kAdcProgressTotal = 5;
 constexpr int kCentreProbePosition = 1;  // what the indicator shows for the screen's centre
-constexpr int kCalibrationLock = 2;      // SetControlsEnabled's mode while a calibration runs
 
 constexpr const char* kNothingTickedMessage = "Not checked any calibration taget.";
 constexpr const char* kColorSpaceStartMessage = "Start sRGB Calibration";
@@ -63,11 +60,13 @@ bool CTintraDlg::StartOrStopCalibration() {
   OperationStep = 0;
   probeIndicator().DrawProbePosition(kCentreProbePosition);
   measure_->currentColorSpace = 0;
-  if (page.gammaSelected) GammaStepCount = page.gammaStepCount();
+  if (page.gammaSelected) calibration_.gammaStepCount = page.gammaStepCount();
   ProgressTotal = plan.progressTotal;
-  calibrationRun_ = {plan.stages, 0};
+  calibration_.run = {plan.stages, 0};
   if (plan.stages.empty()) {
     log_.LogLine(kLogSystem, kNothingTickedMessage);
+    runner_.finish(
+        RunOutcome::Failed(kCalibrationName, FailureKind::NotStarted, kNothingTickedMessage));
     return false;
   }
   const int code = OperationCodeOf(plan.stages.front());
@@ -91,7 +90,7 @@ bool CTintraDlg::startCalibration(int operationCode, Millis firstRequest) {
   // The ADC calibration switches the monitor's input itself; only colour runs say they calibrate.
   if (operationCode != kCalibrateAdcRgb && operationCode != kCalibrateAdcYpbpr)
     send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOn, kExecutionSettle);
-  SetControlsEnabled(false, kCalibrationLock);
+  SetControlsEnabled(false, ControlLock::Calibrating);
   setTimer(kRequestTimer, firstRequest);
   auto& bar = calib_->controls().get<ProgressBar>(calib::kProgress);
   bar.setRange(0, ProgressTotal);
@@ -102,18 +101,7 @@ bool CTintraDlg::startCalibration(int operationCode, Millis firstRequest) {
 }
 
 void CTintraDlg::stopCalibration(const char* message) {
-  ProgressCount = 0;
-  probePosition = 0;
-  OperationStep = 0;
-  send(MonitorCommand::SetBacklight, static_cast<std::uint32_t>(calib_->backlightLevel),
-       kStopBacklightSettle);
-  OperationCode = kIdle;
-  send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOff, kExecutionSettle);
-  calib_->controls().get<ProgressBar>(calib::kProgress).setPosition(ProgressCount);
-  calib_->setProgressText(calib::kReadyText);
-  log_.LogLine(kLogSystem, message);
-  SetControlsEnabled(true, 0);
-  setTimer(kRequestTimer, kIdleAfterStop);
+  StopCalibration(*calibrationContext_, message);
 }
 
 std::string CTintraDlg::closeCalibrationRun(RunEnd end) {

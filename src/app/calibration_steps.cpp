@@ -1,4 +1,5 @@
-// The calibration procedures in the dispatch list, and what they reach of the main window.
+// The calibrations of the Calibration page behind the Procedure interface, and what they reach of
+// the main window.
 #include "app/tintra_dlg.h"
 #include "color/color_space.h"
 #include "pages/measure_ids.h"
@@ -7,47 +8,22 @@ namespace tintra {
 
 using namespace main_window;
 
-void CTintraDlg::registerCalibrationSteps() {
-  RegisterStep(kCalibrateColorTemperature, [this] {
-    auto context = calibrationContext();
-    colorTemperatureCalibration_.StepColorTemperature(context);
-  });
-  RegisterStep(kStartGammaCalibration, [this] {
-    auto context = calibrationContext();
-    gammaCalibration_.StepGammaMeasure(context);
-  });
-  RegisterStep(kCalibrateGamma, [this] {
-    auto context = calibrationContext();
-    gammaCalibration_.StepGammaUpload(context);
-  });
-  RegisterStep(kRemeasureGamma, [this] {
-    auto context = calibrationContext();
-    gammaRemeasurement_.StepRegamma(context);
-  });
-}
-
-CalibrationContext CTintraDlg::calibrationContext() {
-  return {OperationCode,
-          OperationStep,
-          ProgressCount,
-          ProgressTotal,
-          probePosition,
-          autoSaveCountdown,
-          GammaStepCount,
-          MeasuredGamma,
-          PanelGamma,
-          meters_->state.reading,
-          calibrationRun_,
-          env_.loop,
-          monitor(),
-          env_.sound,
-          *this,
-          *calib_,
-          *setup_,
-          measure_->graph(),
-          whiteTargets_,
-          whiteGains_,
-          calib_->calibrationData};
+void CTintraDlg::createCalibrations() {
+  calibrationContext_.emplace(runEnvironment(), CalibrationWindow{
+                                                    *this,
+                                                    *calib_,
+                                                    *setup_,
+                                                    measure_->graph(),
+                                                    whiteTargets_,
+                                                    calibration_,
+                                                    calib_->calibrationData,
+                                                    probePosition,
+                                                    autoSaveCountdown,
+                                                });
+  runner_.add(whitePointCalibration_.emplace(*calibrationContext_));
+  runner_.add(gammaCalibration_.emplace(*calibrationContext_));
+  runner_.add(gammaRemeasurement_.emplace(*calibrationContext_));
+  runner_.add(adcCalibration_.emplace(*calibrationContext_));
 }
 
 void CTintraDlg::ShowSavePrompt() {

@@ -127,7 +127,7 @@ void CTintraDlg::SetConnectedControls(bool connected) {
     measurePage.control(measure::kPosition).setEnabled(true);
     measurePage.control(measure::kVerifyButton).setEnabled(true);
     calib_->EnableOnConnect(true);
-    SetControlsEnabled(true, 0);
+    SetControlsEnabled(true, ControlLock::Unlocked);
     return;
   }
   controls_.control(kMeasure).setEnabled(false);

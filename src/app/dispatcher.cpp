@@ -62,8 +62,8 @@ void CTintraDlg::requestTick() {
     return;
   }
   setTimer(kCompletionTimer, outcome.delay);
-  const bool askGains = (OperationStep & 0xFF) == 1 && OperationCode == kCalibrateColorTemperature;
-  QueryMonitor(link, askGains ? MonitorCommand::GetRgbGain : MonitorCommand::Poll);
+  const Procedure* running = runner_.running();
+  QueryMonitor(link, running ? running->requestQuery() : MonitorCommand::Poll);
 }
 
 void CTintraDlg::completionTick() {
@@ -75,7 +75,7 @@ void CTintraDlg::completionTick() {
     UpdateLamps(monitorBytes, collected.meterOk, false);
     const DeviceSigns signs{meters_->state.meterPresent, lamps_.monitorLit(), lamps_.meterLit(),
                             collected.status == Collected::Taken};
-    if (runner_.endIfDeviceSilent(signs) || endProcedureIfDeviceSilent(signs)) return;
+    if (runner_.endIfDeviceSilent(signs)) return;
     if (collected.status == Collected::NotWanted) {
       setTimer(kRequestTimer, collected.requestDelay);
       OperationStep = 0;
@@ -119,7 +119,7 @@ RunEnvironment CTintraDlg::runEnvironment() {
       runner_,
       [this] { return lamps_.monitorLit(); },
       [this] { return lamps_.meterLit(); },
-      [this](bool enable, ControlLock mode) { SetControlsEnabled(enable, static_cast<int>(mode)); },
+      [this](bool enable, ControlLock mode) { SetControlsEnabled(enable, mode); },
   };
 }
 
@@ -159,7 +159,7 @@ void CTintraDlg::ToggleContinuous() {
   setTimer(kRequestTimer, 10);
 }
 
-void CTintraDlg::SetControlsEnabled(bool enable, int mode) {
+void CTintraDlg::SetControlsEnabled(bool enable, ControlLock mode) {
   auto& measure = controls_.get<Button>(kMeasure);
   auto& continuous = controls_.get<Button>(kContinuously);
   if (enable) {
@@ -170,8 +170,8 @@ void CTintraDlg::SetControlsEnabled(bool enable, int mode) {
     measure.setEnabled(!continuously());
     return;
   }
-  if (mode != 1 && mode != 2) return;
-  const bool measuring = mode == 1;
+  if (mode == ControlLock::Unlocked) return;
+  const bool measuring = mode == ControlLock::Measuring;
   measure_->EnableMeasureControls(false, measuring);
   calib_->EnableForOperation(false, !measuring);
   setup_->EnableSetupControls(false);

@@ -1,6 +1,6 @@
-// The monitor procedures in the main window: the ADC calibration's step; the identification, data
-// copy, aging, input source switch and gain read-back made with what they reach of the window and
-// registered with the runner; and the start of the copy.
+// The monitor procedures in the main window: the identification, data copy, aging, input source
+// switch and gain read-back made with what they reach of the window and registered with the
+// runner; and the start of the copy.
 #include <cstdio>
 
 #include "app/tintra_dlg.h"
@@ -22,15 +22,6 @@ constexpr const char* kCopyRefusedWhileRunning =
 
 }  // namespace
 
-void CTintraDlg::registerMonitorProcedures() {
-  auto adc = [this] {
-    auto context = calibrationContext();
-    StepAdc(context);
-  };
-  RegisterStep(kCalibrateAdcRgb, adc);
-  RegisterStep(kCalibrateAdcYpbpr, adc);
-}
-
 void CTintraDlg::createMonitorProcedures() {
   createIdentification();
   dataCopy_ = std::make_unique<DataCopy>(DataCopyContext{
@@ -41,7 +32,7 @@ void CTintraDlg::createMonitorProcedures() {
         showLampChanges(lamps_.updateMonitor(monitorBytes));
         return lamps_.monitorLit();
       },
-      [this] { SetControlsEnabled(true, 0); },
+      [this] { SetControlsEnabled(true, ControlLock::Unlocked); },
   });
   runner_.add(*dataCopy_);
   createAging();
@@ -64,7 +55,7 @@ void CTintraDlg::createMonitorProcedures() {
           std::snprintf(text, sizeof text, "%3d", values[channel]);
           list.setItemText(row, calib::kWhiteRedColumn + channel, text);
         }
-        whiteGains_[static_cast<std::size_t>(row)] = gains;
+        calibration_.whiteGains[static_cast<std::size_t>(row)] = gains;
       },
       close,
   });

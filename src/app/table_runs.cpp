@@ -18,11 +18,8 @@ void CTintraDlg::createTableRuns() {
       },
       lutFolder,
       MonitorId,
-      calibrationRun_,
-      [this] {
-        auto calibration = calibrationContext();
-        FailCalibration(calibration);
-      },
+      calibration_.run,
+      [this] { FailCalibration(*calibrationContext_); },
       [this](RunEnd end) { return closeCalibrationRun(end); },
   });
   colorSpace_ = std::make_unique<ColorSpaceCalibration>(*tableRun_);

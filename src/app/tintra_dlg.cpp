@@ -23,8 +23,6 @@ CTintraDlg::CTintraDlg(AppEnvironment environment, VersionWords version)
       k10_(env_.ports, env_.loop) {
   env_.loop.setTimerHandler([this](int id) { OnTimer(id); });
   env_.loop.setCommandHandler([this](int group, int value) { PreTranslateMessage(group, value); });
-  registerCalibrationSteps();
-  registerMonitorProcedures();
 }
 
 CTintraDlg::~CTintraDlg() {
@@ -175,6 +173,7 @@ void CTintraDlg::createPages() {
   createVerification();
   createMonitorProcedures();
   createTableRuns();
+  createCalibrations();
 }
 
 void CTintraDlg::resetProcedureState() {

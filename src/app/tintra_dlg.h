@@ -17,8 +17,8 @@
 #include "calibration/adc_calibration.h"
 #include "calibration/aging_run.h"
 #include "calibration/calibration_context.h"
+#include "calibration/calibration_document.h"
 #include "calibration/color_space_calibration.h"
-#include "calibration/color_temperature_calibration.h"
 #include "calibration/data_copy.h"
 #include "calibration/gamma_calibration.h"
 #include "calibration/gamma_remeasurement.h"
@@ -27,6 +27,7 @@
 #include "calibration/quick_lut/quick_lut_calibration.h"
 #include "calibration/table_run.h"
 #include "calibration/white_gain_readback.h"
+#include "calibration/white_point_calibration.h"
 #include "calibration/white_targets.h"
 #include "files/reading_journal.h"
 #include "files/report.h"
@@ -112,7 +113,7 @@ class CTintraDlg : private CalibrationHost {
   void UpdateMeasureProgress();
   void StartSingleMeasurement();
   void ToggleContinuous();
-  void SetControlsEnabled(bool enable, int mode) override;
+  void SetControlsEnabled(bool enable, ControlLock mode);
   // A procedure's step, run at each completion tick while OperationCode names it, for the
   // procedures not yet behind the Procedure interface.
   void RegisterStep(int operationCode, std::function<void()> step);
@@ -163,16 +164,14 @@ class CTintraDlg : private CalibrationHost {
   bool monitorConnected() const { return lamps_.monitorLit(); }
   bool meterConnected() const { return lamps_.meterLit(); }
   const WhiteTargets& whiteTargets() const { return whiteTargets_; }
-  ColorTemperatureCalibration& colorTemperatureCalibration() {
-    return colorTemperatureCalibration_;
-  }
+  WhitePointCalibration& whitePointCalibration() { return *whitePointCalibration_; }
   // The colour-space calibration, the quick LUT, and the table run they share.
   ColorSpaceCalibration& colorSpaceCalibration() { return *colorSpace_; }
   const QuickLutCalibration& quickLut() const { return *quickLut_; }
   const TableRun& tableRun() const { return *tableRun_; }
-  // The stages the latest colour calibration run planned, and how many of them ended as they
-  // should.
-  const CalibrationRun& calibrationRun() const { return calibrationRun_; }
+  // What the colour calibrations found: the latest run's plan and how far it came, the gamma it
+  // fitted or re-measured, the white rows' gains.
+  const CalibrationDocument& calibrationDocument() const { return calibration_; }
   // The dialogs, once created.
   ModelessDialog* aboutBox() { return about_ ? &*about_ : nullptr; }
   ModelessDialog* savePrompt() { return savePrompt_ ? &*savePrompt_ : nullptr; }
@@ -189,9 +188,6 @@ class CTintraDlg : private CalibrationHost {
   std::uint32_t& OperationStep = runner_.state().OperationStep;
   std::int32_t& ProgressCount = runner_.state().ProgressCount;
   std::int32_t& ProgressTotal = runner_.state().ProgressTotal;  // steps planned for the whole run
-  int GammaStepCount = 0;      // grey levels of the gamma calibration's ramp
-  double MeasuredGamma = 0.0;  // of the latest gamma table, or of the re-measurement
-  double PanelGamma = 0.0;     // fitted and written by the latest gamma calibration, or 0
   int probePosition = 0;
   int autoSaveCountdown = kAutoSaveSeconds;
   std::string MonitorId;
@@ -249,17 +245,15 @@ class CTintraDlg : private CalibrationHost {
   RunJournal* journalOf(const std::optional<MeasuredDisplayState>& state);
   std::optional<ReadingJournal> openJournal(const std::optional<MeasuredDisplayState>& state);
   void dispatch();
-  void registerCalibrationSteps();
-  // What the calibration procedures work with, for the step about to run.
-  CalibrationContext calibrationContext();
   void createTableRuns();
+  // The calibrations of the Calibration page, registered with the runner; after the pages.
+  void createCalibrations();
   void ShowSavePrompt() override;
   void ShowFailureNotice() override;
   void ShowColorSpaceTarget(int colorSpace) override;
   void StartMeasurementAfterCalibration(bool colorSpace) override;
   void StoreGammaReading(int step, const ColorReading& reading) override;
   void ShowGammaResult(const ColorReading& last) override;
-  void registerMonitorProcedures();
   // The monitor procedures behind the Procedure interface, registered with the runner.
   void createMonitorProcedures();
   void createAging();
@@ -273,8 +267,6 @@ class CTintraDlg : private CalibrationHost {
   void stopCalibration(const char* message);
   // The same close for a monitor procedure that `end` ended; returns the line it logged.
   std::string closeCalibrationRun(RunEnd end);
-  // A calibration whose monitor or meter has fallen silent ends with a message; true when it ended.
-  bool endProcedureIfDeviceSilent(const DeviceSigns& signs);
   bool startCalibration(int operationCode, Millis firstRequest);
   // The uniformity measurement, from the Measure page (its progress there) or the Calibration
   // page; the caller has locked the controls.
@@ -313,11 +305,13 @@ class CTintraDlg : private CalibrationHost {
   std::unique_ptr<Ccalib> calib_;
   std::unique_ptr<Setup> setup_;
   WhiteTargets whiteTargets_;
-  std::array<GainTriple, kWhiteRowCount> whiteGains_{};  // the latest gains of each white row
-  ColorTemperatureCalibration colorTemperatureCalibration_;
-  GammaCalibration gammaCalibration_;
-  GammaRemeasurement gammaRemeasurement_;
-  CalibrationRun calibrationRun_;
+  CalibrationDocument calibration_;
+  // What the calibrations work with, and the calibrations; made with the pages.
+  std::optional<CalibrationContext> calibrationContext_;
+  std::optional<WhitePointCalibration> whitePointCalibration_;
+  std::optional<GammaCalibration> gammaCalibration_;
+  std::optional<GammaRemeasurement> gammaRemeasurement_;
+  std::optional<AdcCalibration> adcCalibration_;
   std::unique_ptr<TableRun> tableRun_;
   std::unique_ptr<ColorSpaceCalibration> colorSpace_;
   std::unique_ptr<QuickLutCalibration> quickLut_;
@@ -326,8 +320,6 @@ class CTintraDlg : private CalibrationHost {
   std::unique_ptr<AgingRun> aging_;
   std::unique_ptr<InputSourceSwitch> inputSource_;
   std::unique_ptr<WhiteGainReadBack> gainReadBack_;
-  DeviceWatch procedureWatch_;
-  int watchedCode_ = kIdle;  // the procedure the watch was started for
   int lastManualRow_ = -1;
   int shownPage_ = -1;
   // The report's blocks: the Measure page's results and those added, then the white gains.

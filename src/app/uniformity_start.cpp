@@ -14,7 +14,6 @@ namespace {
 constexpr Millis kExecutionSettle = 10;
 constexpr Millis kFirstRequestFromMeasurePage = 1000;
 constexpr Millis kFirstRequestFromCalibrationPage = 1500;
-constexpr int kCalibrationLock = 2;  // SetControlsEnabled's mode while a calibration runs
 
 // "%3d%%" of the readings done, or "Ready.." before the first and after the end.
 std::string percentText(int done, int total) {
@@ -45,7 +44,7 @@ bool CTintraDlg::startUniformityFromMeasurePage() {
 
 bool CTintraDlg::startUniformityFromCalibrationPage() {
   killTimers(kMeterSetupTimer, kCompletionTimer);
-  SetControlsEnabled(false, kCalibrationLock);
+  SetControlsEnabled(false, ControlLock::Calibrating);
   uniformity_->Start(kFirstRequestFromCalibrationPage, [this](int done, int total) {
     ProgressCount = done;
     ProgressTotal = total;

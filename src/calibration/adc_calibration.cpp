@@ -1,11 +1,9 @@
 #include "calibration/adc_calibration.h"
 
-#include <string_view>
-
-#include "run/operation_codes.h"
 #include "calibration/run_progress.h"
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_reply.h"
+#include "run/operation_codes.h"
 
 namespace tintra {
 namespace {
@@ -26,117 +24,122 @@ constexpr Millis kAfterPattern = 4000;
 constexpr Millis kWithoutPattern = 100;
 constexpr Millis kAutoCalibrationWait = 3000;
 
-enum Step : std::uint32_t { kCheckSource = 0, kCheckSignal, kDrawPattern, kStartCalibration };
+enum Step : int { kCheckSource = 0, kCheckSignal, kDrawPattern, kStartCalibration };
 
-// OperationStep: bits 0–7 the step, bits 8–15 the input-source queries left unanswered so far.
-constexpr std::uint32_t kStepMask = 0xFF;
-constexpr std::uint32_t kUnansweredShift = 8;
+constexpr std::uint32_t kFieldMask = 0xFF;
+constexpr int kUnansweredShift = 8;
 // A monitor that has not told its input source after this many queries never will.
-constexpr std::uint32_t kMostUnansweredQueries = 3;
+constexpr int kMostUnansweredQueries = 3;
 
-std::uint32_t stepOf(std::uint32_t word) {
-  return word & kStepMask;
-}
-std::uint32_t unansweredQueriesOf(std::uint32_t word) {
-  return word >> kUnansweredShift;
+}  // namespace
+
+AdcStep AdcStep::Decode(std::uint32_t word) {
+  return {static_cast<int>(word & kFieldMask),
+          static_cast<int>(word >> kUnansweredShift & kFieldMask)};
 }
 
-// Ends the run with `message`, the controls unlocked.
-Millis fail(CalibrationContext& c, std::string_view message) {
-  c.OperationCode = kIdle;
-  c.OperationStep = 0;
-  c.host.SetControlsEnabled(true, 0);
-  c.log(message);
+std::uint32_t AdcStep::encode() const {
+  return (static_cast<std::uint32_t>(step) & kFieldMask) |
+         (static_cast<std::uint32_t>(unansweredQueries) & kFieldMask) << kUnansweredShift;
+}
+
+Millis AdcCalibration::fail(std::string_view message) {
+  context_.OperationCode = kIdle;
+  context_.OperationStep = 0;
+  context_.env.lockControls(true, ControlLock::Unlocked);
+  context_.log(message);
+  ending_ = RunOutcome::Failed(kName, FailureKind::DeviceError, message);
   return kNextStep;
 }
 
-std::optional<std::uint8_t> ask(CalibrationContext& c, MonitorCommand query) {
-  QueryMonitor(c.monitor, query);
-  c.loop.sleep(kReplyWait);
-  return DecodeStatusReply(ReadMonitorReply(c.monitor));
+std::optional<std::uint8_t> AdcCalibration::ask(MonitorCommand query) {
+  QueryMonitor(context_.monitor, query);
+  context_.loop.sleep(kReplyWait);
+  return DecodeStatusReply(ReadMonitorReply(context_.monitor));
 }
 
-// Step 0: the next request tick's delay; the step stays while the input had to be changed.
-Millis checkSource(CalibrationContext& c) {
-  c.log("Check input source");
-  const auto source = ask(c, MonitorCommand::GetInputSource);
+// The step stays while the input had to be changed.
+Millis AdcCalibration::checkSource() {
+  context_.log("Check input source");
+  const auto source = ask(MonitorCommand::GetInputSource);
   if (!source) {
-    const std::uint32_t unanswered = unansweredQueriesOf(c.OperationStep) + 1;
+    const int unanswered = AdcStep::Decode(context_.OperationStep).unansweredQueries + 1;
     if (unanswered >= kMostUnansweredQueries)
-      return fail(c, "Fail: the monitor does not report its input source.");
-    c.OperationStep = kCheckSource | unanswered << kUnansweredShift;
+      return fail("Fail: the monitor does not report its input source.");
+    context_.OperationStep = AdcStep{kCheckSource, unanswered}.encode();
   }
-  const bool ypbpr = c.OperationCode == kCalibrateAdcYpbpr;
+  const bool ypbpr = context_.OperationCode == kCalibrateAdcYpbpr;
   const std::uint8_t wanted = ypbpr ? kYpbprSource : kRgbSource;
   if (source == wanted) {
-    c.OperationStep = kCheckSignal;
+    context_.OperationStep = AdcStep{kCheckSignal}.encode();
     return kNextStep;
   }
   // Without a reply the input is set all the same, but the log must not claim it was another.
   if (!source)
-    c.log(ypbpr ? "No reply to the input source query: setting it to YPbPr."
-                : "No reply to the input source query: setting it to RGB.");
+    context_.log(ypbpr ? "No reply to the input source query: setting it to YPbPr."
+                       : "No reply to the input source query: setting it to RGB.");
   else
-    c.log(ypbpr ? "Change the input source to YPbPr!" : "Changed the input source to RGB!");
-  c.send(MonitorCommand::SetInputSource, wanted, kCommandSettle);
+    context_.log(ypbpr ? "Change the input source to YPbPr!" : "Changed the input source to RGB!");
+  context_.send(MonitorCommand::SetInputSource, wanted, kCommandSettle);
   return kAfterInputChange;
 }
 
-Millis checkSignal(CalibrationContext& c) {
-  c.log("Check Signal");
-  if (ask(c, MonitorCommand::GetMonitorStatus) == kSignalPresent) {
-    c.OperationStep = kDrawPattern;
+Millis AdcCalibration::checkSignal() {
+  context_.log("Check Signal");
+  if (ask(MonitorCommand::GetMonitorStatus) == kSignalPresent) {
+    context_.OperationStep = AdcStep{kDrawPattern}.encode();
     return kNextStep;
   }
-  return fail(c, "Fail: No input Signal!!");
+  return fail("Fail: No input Signal!!");
 }
 
-Millis drawPattern(CalibrationContext& c) {
-  c.OperationStep = kStartCalibration;
-  if (ask(c, MonitorCommand::GetPatternStatus) != kPatternReady) return kWithoutPattern;
-  c.send(MonitorCommand::DrawCustomPattern, kInputCalibrationPattern, kCommandSettle);
+Millis AdcCalibration::drawPattern() {
+  context_.OperationStep = AdcStep{kStartCalibration}.encode();
+  if (ask(MonitorCommand::GetPatternStatus) != kPatternReady) return kWithoutPattern;
+  context_.send(MonitorCommand::DrawCustomPattern, kInputCalibrationPattern, kCommandSettle);
   return kAfterPattern;
 }
 
 // The monitor calibrates its input by itself; the run waits for it.
-Millis startCalibration(CalibrationContext& c) {
-  c.send(MonitorCommand::StartAutoColorCalibration, kStartAuto, kCommandSettle);
-  c.OperationStep = kStartCalibration + 1;
+Millis AdcCalibration::startCalibration() {
+  context_.send(MonitorCommand::StartAutoColorCalibration, kStartAuto, kCommandSettle);
+  context_.OperationStep = AdcStep{kStartCalibration + 1}.encode();
   return kAutoCalibrationWait;
 }
 
-Millis finish(CalibrationContext& c) {
-  c.OperationCode = kIdle;
-  c.host.SetControlsEnabled(true, 0);
-  c.log("ADC Calibration has complited");
+Millis AdcCalibration::finish() {
+  context_.OperationCode = kIdle;
+  context_.env.lockControls(true, ControlLock::Unlocked);
+  context_.log("ADC Calibration has complited");
+  ending_ = RunOutcome::Completed(kName);
   return kNextStep;
 }
 
-}  // namespace
-
-void StepAdc(CalibrationContext& context) {
+void AdcCalibration::StepAdc() {
+  ending_.reset();
   Millis next = 0;
-  switch (stepOf(context.OperationStep)) {
+  switch (AdcStep::Decode(context_.OperationStep).step) {
     case kCheckSource:
-      next = checkSource(context);
+      next = checkSource();
       break;
     case kCheckSignal:
-      next = checkSignal(context);
+      next = checkSignal();
       break;
     case kDrawPattern:
-      next = drawPattern(context);
+      next = drawPattern();
       break;
     case kStartCalibration:
-      next = startCalibration(context);
+      next = startCalibration();
       break;
     default:
-      next = finish(context);
+      next = finish();
       break;
   }
-  context.setTimer(kRequestTimer, next);
-  ShowRunProgress(context.page, static_cast<int>(stepOf(context.OperationStep)),
-                  context.ProgressTotal);
-  if (context.OperationCode == kIdle) context.OperationStep = 0;
+  context_.setTimer(kRequestTimer, next);
+  ShowRunProgress(context_.page, AdcStep::Decode(context_.OperationStep).step,
+                  context_.ProgressTotal);
+  if (context_.OperationCode == kIdle) context_.OperationStep = 0;
+  if (ending_) context_.env.runner.finish(std::move(*ending_));
 }
 
 }  // namespace tintra

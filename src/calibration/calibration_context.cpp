@@ -8,6 +8,26 @@
 
 namespace tintra {
 
+CalibrationContext::CalibrationContext(RunEnvironment environment, const CalibrationWindow& window)
+    : env(std::move(environment)),
+      OperationCode(env.run().OperationCode),
+      OperationStep(env.run().OperationStep),
+      ProgressCount(env.run().ProgressCount),
+      ProgressTotal(env.run().ProgressTotal),
+      reading(env.reading),
+      loop(env.loop),
+      monitor(env.monitor()),
+      sound(env.sound),
+      probePosition(window.probePosition),
+      autoSaveCountdown(window.autoSaveCountdown),
+      host(window.host),
+      page(window.page),
+      setup(window.setup),
+      measureGraph(window.measureGraph),
+      whiteTargets(window.whiteTargets),
+      document(window.document),
+      data(window.data) {}
+
 void CalibrationContext::send(MonitorCommand command, std::uint32_t value, Millis sleepMs) {
   SendMonitorCommand(monitor, OperationCode, command, value, sleepMs);
 }

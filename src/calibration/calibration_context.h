@@ -1,19 +1,19 @@
-// What a calibration procedure works with: the main window's procedure state, the devices, the
-// pages and the tables it reads and writes.
+// What the calibrations of the Calibration page work with: the run environment, the parts of the
+// main window they still reach, and the calibration document they fill. Made once, with the pages.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <string_view>
 
-#include "calibration/calibration_plan.h"
+#include "calibration/calibration_document.h"
 #include "calibration/white_targets.h"
 #include "files/calibration_data.h"
 #include "meters/color_reading.h"
 #include "monitor/monitor_link.h"
 #include "monitor/monitor_protocol.h"
-#include "monitor/monitor_reply.h"
 #include "platform/event_loop.h"
 #include "platform/sound.h"
+#include "run/run_environment.h"
 
 namespace tintra {
 
@@ -21,11 +21,10 @@ class CGraph;
 class Ccalib;
 class Setup;
 
-// The parts of the main window a procedure reaches through it.
+// The parts of the main window a calibration reaches through it.
 class CalibrationHost {
  public:
   virtual ~CalibrationHost() = default;
-  virtual void SetControlsEnabled(bool enable, int mode) = 0;
   // The auto-save prompt and the failure notice, each made on its first use and shown.
   virtual void ShowSavePrompt() = 0;
   virtual void ShowFailureNotice() = 0;
@@ -41,31 +40,41 @@ class CalibrationHost {
   virtual void ShowGammaResult(const ColorReading& last) = 0;
 };
 
-struct CalibrationContext {
-  // The main window's procedure state.
-  int& OperationCode;
-  std::uint32_t& OperationStep;
-  std::int32_t& ProgressCount;
-  std::int32_t& ProgressTotal;
-  int& probePosition;
-  int& autoSaveCountdown;
-  const int& GammaStepCount;  // grey steps of the gamma ramp: 16, 32 … 1024
-  double& MeasuredGamma;      // the gamma of the latest table, or of the re-measurement
-  // The panel gamma the latest gamma calibration fitted and wrote; 0 until one has run.
-  double& PanelGamma;
-  const ColorReading& reading;  // the newest reading
-  CalibrationRun& run;          // the stages planned at the start and how far the run is
-  // Devices and pages.
-  EventLoop& loop;
-  MonitorLink monitor;
-  Sound& sound;
+// The window's side of a calibration: its pages, tables and the document the runs fill.
+struct CalibrationWindow {
   CalibrationHost& host;
   Ccalib& page;
   const Setup& setup;
   CGraph& measureGraph;  // the Measure page's graph
-  // Tables.
   WhiteTargets& whiteTargets;
-  std::array<GainTriple, kWhiteRowCount>& whiteGains;
+  CalibrationDocument& document;
+  CalibrationData& data;
+  int& probePosition;
+  int& autoSaveCountdown;
+};
+
+struct CalibrationContext {
+  CalibrationContext(RunEnvironment environment, const CalibrationWindow& window);
+
+  RunEnvironment env;
+  // The run state and devices of `env`, under the names the steps use.
+  int& OperationCode;
+  std::uint32_t& OperationStep;
+  std::int32_t& ProgressCount;
+  std::int32_t& ProgressTotal;
+  const ColorReading& reading;  // the newest reading
+  EventLoop& loop;
+  MonitorLink monitor;
+  Sound& sound;
+  // The window.
+  int& probePosition;
+  int& autoSaveCountdown;
+  CalibrationHost& host;
+  Ccalib& page;
+  const Setup& setup;
+  CGraph& measureGraph;
+  WhiteTargets& whiteTargets;
+  CalibrationDocument& document;
   CalibrationData& data;
 
   // Sends `command` with `value`, logged under the running operation, then sleeps `sleepMs`.

@@ -11,6 +11,9 @@ constexpr Millis kMeasureAfterSaveSleep = 2000;
 constexpr Millis kFailedRestartDelay = 300;
 constexpr Millis kStageHandOverDelay = 1500;
 constexpr Millis kClosedRestartDelay = 1500;
+constexpr Millis kStopBacklightSettle = 100;
+constexpr Millis kExecutionSettle = 10;
+constexpr Millis kIdleAfterStop = 300;
 
 }  // namespace
 
@@ -38,12 +41,12 @@ void FailCalibration(CalibrationContext& context) {
   context.send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOff, 10);
   context.showReady();
   context.log("Calibration failed");
-  context.host.SetControlsEnabled(true, 0);
+  context.env.lockControls(true, ControlLock::Unlocked);
   context.setTimer(kRequestTimer, kFailedRestartDelay);
 }
 
 void CompleteCalibrationStage(CalibrationContext& context) {
-  if (const auto next = context.run.completeStage()) {
+  if (const auto next = context.document.run.completeStage()) {
     context.OperationCode = OperationCodeOf(*next);
     context.OperationStep = 0;
     context.setTimer(kRequestTimer, kStageHandOverDelay);
@@ -51,6 +54,7 @@ void CompleteCalibrationStage(CalibrationContext& context) {
   }
   CloseCalibrationRun(context);
   context.setTimer(kRequestTimer, kClosedRestartDelay);
+  context.env.runner.finish(RunOutcome::Completed(kCalibrationName));
 }
 
 void CloseCalibrationRun(CalibrationContext& context) {
@@ -61,8 +65,22 @@ void CloseCalibrationRun(CalibrationContext& context) {
   context.send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOff, 10);
   context.send(MonitorCommand::PlayMonitor, 0, 10);
   context.showReady();
-  context.host.SetControlsEnabled(true, 0);
+  context.env.lockControls(true, ControlLock::Unlocked);
   FinishCalibration(context);
+}
+
+void StopCalibration(CalibrationContext& context, std::string_view message) {
+  context.ProgressCount = 0;
+  context.probePosition = 0;
+  context.OperationStep = 0;
+  context.send(MonitorCommand::SetBacklight,
+               static_cast<std::uint32_t>(context.page.backlightLevel), kStopBacklightSettle);
+  context.OperationCode = kIdle;
+  context.send(MonitorCommand::CalibrationExecution, kCalibrationExecutionOff, kExecutionSettle);
+  context.showReady();
+  context.log(message);
+  context.env.lockControls(true, ControlLock::Unlocked);
+  context.setTimer(kRequestTimer, kIdleAfterStop);
 }
 
 }  // namespace tintra

@@ -1,10 +1,15 @@
 // The shared endings of the calibrations: success with the auto-save prompt, failure with its
-// notice, and the close of a run.
+// notice, the close of a run, and the stop by the operator or a silent device.
 #pragma once
+
+#include <string_view>
 
 #include "calibration/calibration_context.h"
 
 namespace tintra {
+
+// What the colour calibrations are called in outcomes.
+inline constexpr std::string_view kCalibrationName = "calibration";
 
 // What a calibration logs when the operator stops it, or when it ends because its monitor or
 // meter fell silent.
@@ -22,10 +27,14 @@ void FinishCalibration(CalibrationContext& context);
 void FailCalibration(CalibrationContext& context);
 // A stage of the run has ended as it should: the next stage of the run's plan starts (its step
 // in this tick when it comes later in the dispatch list, otherwise at the next request tick), or,
-// after the last, the run closes.
+// after the last, the run closes and completes.
 void CompleteCalibrationStage(CalibrationContext& context);
 // The close of a successful run: the procedure state to 0, CalibrationExecution off, the
 // monitor back to its picture, "Ready..", the controls unlocked, then FinishCalibration.
 void CloseCalibrationRun(CalibrationContext& context);
+// The end of a run the operator stopped or whose device fell silent: the procedure state to 0,
+// the page's backlight again, CalibrationExecution off, "Ready..", `message` as the newest "SYS:"
+// line and the controls unlocked.
+void StopCalibration(CalibrationContext& context, std::string_view message);
 
 }  // namespace tintra

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "run/operation_codes.h"
 #include "calibration/quick_lut/quick_lut_calibration.h"
+#include "run/operation_codes.h"
 
 namespace tintra {
 

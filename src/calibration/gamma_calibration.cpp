@@ -5,8 +5,8 @@
 #include <string>
 
 #include "calibration/calibration_endings.h"
-#include "calibration/color_temperature_calibration.h"
 #include "calibration/gamma_table.h"
+#include "calibration/white_point_calibration.h"
 #include "monitor/monitor_commands.h"
 #include "pages/calibration_ids.h"
 #include "pages/calibration_page.h"
@@ -48,11 +48,11 @@ std::uint32_t greyField(int level) {
 
 }  // namespace
 
-GammaStep GammaStep::of(std::uint32_t word) {
+GammaStep GammaStep::Decode(std::uint32_t word) {
   return {static_cast<int>(word & 0xFFF), static_cast<int>((word >> 12) & 0xF)};
 }
 
-std::uint32_t GammaStep::word() const {
+std::uint32_t GammaStep::encode() const {
   return static_cast<std::uint32_t>(count & 0xFFF) | static_cast<std::uint32_t>(colorSpace & 0xF)
                                                          << 12;
 }
@@ -62,35 +62,35 @@ std::uint32_t PanelGammaValue(double gamma, std::uint8_t offset) {
   return times100 | static_cast<std::uint32_t>(offset) << 16;
 }
 
-void GammaCalibration::StepGammaMeasure(CalibrationContext& context) {
-  GammaStep step = GammaStep::of(context.OperationStep);
+void GammaCalibration::StepGammaMeasure() {
+  GammaStep step = GammaStep::Decode(context_.OperationStep);
   GammaColorSpace = step.colorSpace;
   if (step.count == 0) {
-    context.killTimers(kMeterSetupTimer, kCompletionTimer);
-    if (context.OperationStep == 0) {
-      context.log("Start Gamma Calibration");
-      const int boosted = std::min(context.page.backlightLevel + kBacklightBoost, kBacklightMax);
-      context.send(MonitorCommand::SetBacklight, static_cast<std::uint32_t>(boosted),
-                   kBacklightSleep);
+    context_.killTimers(kMeterSetupTimer, kCompletionTimer);
+    if (context_.OperationStep == 0) {
+      context_.log("Start Gamma Calibration");
+      const int boosted = std::min(context_.page.backlightLevel + kBacklightBoost, kBacklightMax);
+      context_.send(MonitorCommand::SetBacklight, static_cast<std::uint32_t>(boosted),
+                    kBacklightSleep);
     }
     step.count = 1;
-    context.OperationStep = step.word();
-    context.send(MonitorCommand::SetNativeColorSpace, static_cast<std::uint32_t>(step.colorSpace),
-                 kSpaceSwitchSleep);
-    context.setTimer(kRequestTimer, kFirstReadingDelay);
+    context_.OperationStep = step.encode();
+    context_.send(MonitorCommand::SetNativeColorSpace, static_cast<std::uint32_t>(step.colorSpace),
+                  kSpaceSwitchSleep);
+    context_.setTimer(kRequestTimer, kFirstReadingDelay);
     return;
   }
-  ++context.ProgressCount;
-  context.showProgress();
-  if (!MeasureGammaRamp(context, step.count)) {
-    context.setTimer(kRequestTimer, kReadingDelay);
+  ++context_.ProgressCount;
+  context_.showProgress();
+  if (!MeasureGammaRamp(step.count)) {
+    context_.setTimer(kRequestTimer, kReadingDelay);
     return;
   }
-  context.killTimers(kMeterSetupTimer, kCompletionTimer);
-  const auto next = NextSelectedColorSpace(step.colorSpace, context.page.colorTemperatureMask);
-  context.OperationStep = GammaStep{0, next.value_or(kNoColorSpaceLeft)}.word();
-  context.OperationCode = kCalibrateGamma;
-  context.setTimer(kCompletionTimer, kHandOverDelay);
+  context_.killTimers(kMeterSetupTimer, kCompletionTimer);
+  const auto next = NextSelectedColorSpace(step.colorSpace, context_.page.colorTemperatureMask);
+  context_.OperationStep = GammaStep{0, next.value_or(kNoColorSpaceLeft)}.encode();
+  context_.OperationCode = kCalibrateGamma;
+  context_.setTimer(kCompletionTimer, kHandOverDelay);
 }
 
 // Entry j of GammaLuminance is the reading taken after the call that drew grey j.
@@ -111,52 +111,51 @@ void GammaCalibration::storeLuminance(int n, int k, double luminance) {
   if (entry >= 0 && entry <= kMaxSteps) GammaLuminance[static_cast<std::size_t>(entry)] = luminance;
 }
 
-bool GammaCalibration::MeasureGammaRamp(CalibrationContext& context, int k) {
-  const int n = context.GammaStepCount;
+bool GammaCalibration::MeasureGammaRamp(int k) {
+  const int n = context_.document.gammaStepCount;
   if (k > 1) {
-    LogReading(context.monitor.log, context.OperationCode, context.reading);
-    storeLuminance(n, k, context.reading.lv);
+    LogReading(context_.monitor.log, context_.OperationCode, context_.reading);
+    storeLuminance(n, k, context_.reading.lv);
   }
   if (k > n + 1) {
     double shown = 0.0;
     if (n < kTableSteps) {
-      computeTable(context, GammaLuminance, n);
-      shown = context.MeasuredGamma;
+      computeTable(GammaLuminance, n);
+      shown = context_.document.measuredGamma;
     } else {
       for (std::size_t m = 0; m < GammaDecimated.size(); ++m)
         GammaDecimated[m] = GammaLuminance[2 * m];
-      computeTable(context, GammaDecimated, kTableSteps / 2);
-      shown = context.MeasuredGamma;
-      computeTable(context, GammaLuminance, kTableSteps);
+      computeTable(GammaDecimated, kTableSteps / 2);
+      shown = context_.document.measuredGamma;
+      computeTable(GammaLuminance, kTableSteps);
     }
     char text[32];
     std::snprintf(text, sizeof text, "%4.2lf", shown);
-    context.page.controls().get<Edit>(calib::kMeasuredGamma).setText(text);
-    std::snprintf(text, sizeof text, "%5d", context.reading.cct);
-    context.page.controls().get<Edit>(calib::kMeasuredTemperature).setText(text);
+    context_.page.controls().get<Edit>(calib::kMeasuredGamma).setText(text);
+    std::snprintf(text, sizeof text, "%5d", context_.reading.cct);
+    context_.page.controls().get<Edit>(calib::kMeasuredTemperature).setText(text);
     return true;
   }
   const int step = kTenBitSpan / n;
   const int j = k == 1 ? 1 : k - 1;
   if (n <= kTableSteps)
-    context.send(MonitorCommand::DrawPattern, greyField(j * step / 4 - 1), kPatternSleep);
+    context_.send(MonitorCommand::DrawPattern, greyField(j * step / 4 - 1), kPatternSleep);
   else
-    context.send(MonitorCommand::DrawGammaPattern, static_cast<std::uint32_t>(j * step - 1),
-                 kPatternSleep);
-  GammaStep next = GammaStep::of(context.OperationStep);
+    context_.send(MonitorCommand::DrawGammaPattern, static_cast<std::uint32_t>(j * step - 1),
+                  kPatternSleep);
+  GammaStep next = GammaStep::Decode(context_.OperationStep);
   ++next.count;
-  context.OperationStep = next.word();
+  context_.OperationStep = next.encode();
   return false;
 }
 
-void GammaCalibration::computeTable(CalibrationContext& context, std::span<const double> points,
-                                    int n) {
+void GammaCalibration::computeTable(std::span<const double> points, int n) {
   const GammaTableResult result = ComputeGammaTable(points, n);
-  context.MeasuredGamma = result.gamma;
+  context_.document.measuredGamma = result.gamma;
   for (const int j : result.repaired) {
     char text[64];
     std::snprintf(text, sizeof text, "Waring Mesured luminance data is Reversed(%d).", j);
-    context.logCommand(text);
+    context_.logCommand(text);
   }
   if (result.scale < 1.0) {
     char text[160];
@@ -165,55 +164,56 @@ void GammaCalibration::computeTable(CalibrationContext& context, std::span<const
                   "every entry is scaled by %.4f to keep the curve.",
                   kLargestGammaTableLuminance / result.scale, kLargestGammaTableLuminance,
                   result.scale);
-    context.log(text);
+    context_.log(text);
   }
-  context.data.GammaTables[static_cast<std::size_t>(GammaColorSpace)] = result.table;
+  context_.data.GammaTables[static_cast<std::size_t>(GammaColorSpace)] = result.table;
 }
 
-void GammaCalibration::StepGammaUpload(CalibrationContext& context) {
-  GammaStep step = GammaStep::of(context.OperationStep);
+void GammaCalibration::StepGammaUpload() {
+  GammaStep step = GammaStep::Decode(context_.OperationStep);
   const bool spacesLeft = step.colorSpace != kNoColorSpaceLeft;
   const int m = step.count;
   if (m < kChunks) {
-    SendGammaChunk(context.monitor, context.OperationCode,
-                   context.data.GammaTables[static_cast<std::size_t>(GammaColorSpace)],
+    SendGammaChunk(context_.monitor, context_.OperationCode,
+                   context_.data.GammaTables[static_cast<std::size_t>(GammaColorSpace)],
                    m * monitor::kGammaChunkEntries);
-    context.setTimer(kCompletionTimer, kChunkDelay);
+    context_.setTimer(kCompletionTimer, kChunkDelay);
   } else if (m < kChunks + static_cast<int>(kClosingDelays.size())) {
     if (!spacesLeft) {
       if (m == kChunks) {
-        context.send(MonitorCommand::SetMonitorColorSpace, kBt709, kSpaceSwitchSleep);
+        context_.send(MonitorCommand::SetMonitorColorSpace, kBt709, kSpaceSwitchSleep);
       } else if (m == kChunks + 1) {
-        context.send(MonitorCommand::SetCscGamma, kColorProcessingOn, kCscSleep);
+        context_.send(MonitorCommand::SetCscGamma, kColorProcessingOn, kCscSleep);
       } else {
-        const bool gamma22 = context.page.targetGamma == 2.2;
-        context.send(MonitorCommand::SetMonitorGamma, gamma22 ? kGammaCode22 : kGammaCode235,
-                     kGammaCodeSleep);
+        const bool gamma22 = context_.page.targetGamma == 2.2;
+        context_.send(MonitorCommand::SetMonitorGamma, gamma22 ? kGammaCode22 : kGammaCode235,
+                      kGammaCodeSleep);
       }
     }
-    context.setTimer(kCompletionTimer, kClosingDelays[static_cast<std::size_t>(m - kChunks)]);
+    context_.setTimer(kCompletionTimer, kClosingDelays[static_cast<std::size_t>(m - kChunks)]);
   } else if (spacesLeft) {
-    context.OperationCode = kStartGammaCalibration;
-    context.OperationStep = GammaStep{0, step.colorSpace}.word();
-    context.setTimer(kRequestTimer, kRestartDelay);
+    context_.OperationCode = kStartGammaCalibration;
+    context_.OperationStep = GammaStep{0, step.colorSpace}.encode();
+    context_.setTimer(kRequestTimer, kRestartDelay);
     return;
   } else {
-    endRun(context);
+    endRun();
     return;
   }
   ++step.count;
-  context.OperationStep = step.word();
+  context_.OperationStep = step.encode();
 }
 
-void GammaCalibration::endRun(CalibrationContext& context) {
-  context.send(MonitorCommand::SetBacklight,
-               static_cast<std::uint32_t>(std::max<int>(context.page.backlightLevel, 0)),
-               kBacklightSleep);
-  context.data.PanelGammaOffset = kNeutralGammaOffset;
-  context.PanelGamma = context.MeasuredGamma;
-  context.send(MonitorCommand::WriteDefaultPanelGamma,
-               PanelGammaValue(context.PanelGamma, kNeutralGammaOffset), kPanelGammaSleep);
-  CompleteCalibrationStage(context);
+void GammaCalibration::endRun() {
+  context_.send(MonitorCommand::SetBacklight,
+                static_cast<std::uint32_t>(std::max<int>(context_.page.backlightLevel, 0)),
+                kBacklightSleep);
+  context_.data.PanelGammaOffset = kNeutralGammaOffset;
+  context_.document.panelGamma = context_.document.measuredGamma;
+  context_.send(MonitorCommand::WriteDefaultPanelGamma,
+                PanelGammaValue(context_.document.panelGamma, kNeutralGammaOffset),
+                kPanelGammaSleep);
+  CompleteCalibrationStage(context_);
 }
 
 }  // namespace tintra

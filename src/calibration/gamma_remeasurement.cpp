@@ -48,65 +48,66 @@ int GammaOffsetStep(double difference) {
   return kNeutralOffset;
 }
 
-void GammaRemeasurement::StepRegamma(CalibrationContext& context) {
-  const auto k = static_cast<int>(context.OperationStep);
+void GammaRemeasurement::StepRegamma() {
+  const auto k = static_cast<int>(context_.OperationStep);
   if (k == 0) {
-    context.killTimers(kMeterSetupTimer, kCompletionTimer);
-    context.send(MonitorCommand::SetMonitorColorSpace, 0, kSpaceSwitchSleep);
-    context.send(MonitorCommand::SetColorTemperature, kVideoWhiteKelvin, kTemperatureSleep);
-    context.send(MonitorCommand::DrawPattern, greyField(0), kPatternSleep);
-    context.OperationStep = 1;
-    context.setTimer(kRequestTimer, kFirstReadingDelay);
+    context_.killTimers(kMeterSetupTimer, kCompletionTimer);
+    context_.send(MonitorCommand::SetMonitorColorSpace, 0, kSpaceSwitchSleep);
+    context_.send(MonitorCommand::SetColorTemperature, kVideoWhiteKelvin, kTemperatureSleep);
+    context_.send(MonitorCommand::DrawPattern, greyField(0), kPatternSleep);
+    context_.OperationStep = 1;
+    context_.setTimer(kRequestTimer, kFirstReadingDelay);
     return;
   }
   if (k > kLevels) {
-    finish(context);
+    finish();
     return;
   }
-  ++context.ProgressCount;
-  context.showProgress();
-  LogReading(context.monitor.log, context.OperationCode, context.reading);
-  GammaReadings[static_cast<std::size_t>(k)] = context.reading;
-  context.host.StoreGammaReading(k, context.reading);
+  ++context_.ProgressCount;
+  context_.showProgress();
+  LogReading(context_.monitor.log, context_.OperationCode, context_.reading);
+  GammaReadings[static_cast<std::size_t>(k)] = context_.reading;
+  context_.host.StoreGammaReading(k, context_.reading);
   if (k < kLevels)
-    context.send(MonitorCommand::DrawPattern, greyField(kLevelStep * k), kPatternSleep);
-  context.setTimer(kRequestTimer, kReadingDelay);
-  context.OperationStep = static_cast<std::uint32_t>(k + 1);
+    context_.send(MonitorCommand::DrawPattern, greyField(kLevelStep * k), kPatternSleep);
+  context_.setTimer(kRequestTimer, kReadingDelay);
+  context_.OperationStep = static_cast<std::uint32_t>(k + 1);
 }
 
 // The offset is written with the panel gamma a gamma calibration fitted; the monitor holds no
 // other that the program knows, so without one nothing is written.
-void GammaRemeasurement::finish(CalibrationContext& context) {
-  const auto& fit = context.measureGraph.gammaFit();
+void GammaRemeasurement::finish() {
+  const auto& fit = context_.measureGraph.gammaFit();
   if (fit) {
-    context.MeasuredGamma = fit->gamma;
-    writeOffset(context);
+    context_.document.measuredGamma = fit->gamma;
+    writeOffset();
   } else {
-    context.log("The re-measured grey ramp gives no gamma: the panel gamma offset is not written.");
+    context_.log(
+        "The re-measured grey ramp gives no gamma: the panel gamma offset is not written.");
   }
-  context.host.ShowGammaResult(GammaReadings[kLevels]);
-  context.send(MonitorCommand::SetColorTemperature, kVideoWhiteKelvin, kTemperatureSleep);
-  CompleteCalibrationStage(context);
+  context_.host.ShowGammaResult(GammaReadings[kLevels]);
+  context_.send(MonitorCommand::SetColorTemperature, kVideoWhiteKelvin, kTemperatureSleep);
+  CompleteCalibrationStage(context_);
 }
 
-void GammaRemeasurement::writeOffset(CalibrationContext& context) {
-  const double target = context.page.targetGamma;
-  const double difference = target - context.MeasuredGamma;
-  context.log(format("Target Gamma = %f", target));
-  context.log(format("Remeasured Gamma = %f", context.MeasuredGamma));
-  context.log(format("Gamma Offset = %f", difference));
+void GammaRemeasurement::writeOffset() {
+  const double target = context_.page.targetGamma;
+  const double difference = target - context_.document.measuredGamma;
+  context_.log(format("Target Gamma = %f", target));
+  context_.log(format("Remeasured Gamma = %f", context_.document.measuredGamma));
+  context_.log(format("Gamma Offset = %f", difference));
   const int step = GammaOffsetStep(difference);
-  context.log(format("Gamma Offset2 = %d", step));
-  if (context.PanelGamma <= 0.0) {
-    context.log(
+  context_.log(format("Gamma Offset2 = %d", step));
+  if (context_.document.panelGamma <= 0.0) {
+    context_.log(
         "No gamma calibration has measured the panel gamma since the program started: the panel "
         "gamma and its offset are left as the monitor holds them.");
     return;
   }
-  context.data.PanelGammaOffset = static_cast<std::uint8_t>(kNeutralOffset + step);
-  context.send(MonitorCommand::WriteDefaultPanelGamma,
-               PanelGammaValue(context.PanelGamma, context.data.PanelGammaOffset),
-               kPanelGammaSleep);
+  context_.data.PanelGammaOffset = static_cast<std::uint8_t>(kNeutralOffset + step);
+  context_.send(MonitorCommand::WriteDefaultPanelGamma,
+                PanelGammaValue(context_.document.panelGamma, context_.data.PanelGammaOffset),
+                kPanelGammaSleep);
 }
 
 }  // namespace tintra

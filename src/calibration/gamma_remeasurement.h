@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "calibration/calibration_context.h"
+#include "calibration/calibration_procedure.h"
 
 namespace tintra {
 
@@ -12,17 +12,22 @@ namespace tintra {
 // each interval open below and closed above, −8 … 8.
 int GammaOffsetStep(double difference);
 
-class GammaRemeasurement {
+class GammaRemeasurement final : public CalibrationProcedure {
  public:
   static constexpr int kLevels = 16;
 
+  using CalibrationProcedure::CalibrationProcedure;
+
+  std::vector<int> operationCodes() const override { return {kRemeasureGamma}; }
+  void step(int) override { StepRegamma(); }
+
   // OperationCode 17: one call after each reading; OperationStep is the call count.
-  void StepRegamma(CalibrationContext& context);
+  void StepRegamma();
 
  private:
-  void finish(CalibrationContext& context);
+  void finish();
   // The offset towards the target from the re-measured gamma, written with the panel gamma.
-  void writeOffset(CalibrationContext& context);
+  void writeOffset();
 
   std::array<ColorReading, kLevels + 1> GammaReadings{};  // slot 0 unused
 };

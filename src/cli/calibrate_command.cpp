@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/app_ids.h"
-#include "calibration/calibration_endings.h"
 #include "calibration/calibration_plan.h"
 #include "calibration/color_space_calibration.h"
 #include "calibration/quick_lut/quick_lut_calibration.h"
@@ -207,48 +206,26 @@ class CalibrateRun {
         return 1;
       }
     }
-    s_.window.colorTemperatureCalibration().onAccepted = [this](const AcceptedWhite& a) {
+    s_.window.whitePointCalibration().onAccepted = [this](const AcceptedWhite& a) {
       accepted_.push_back(a);
     };
     watchProgress();
     const Millis started = s_.loop.now();
-    const std::size_t logFrom = s_.window.log().text().size();
     s_.window.runner().clearOutcome();
     button(kCalibrate).click();
     s_.loop.runFor(0);
     if (s_.window.OperationCode == kIdle) {
-      // A table run refused at its start (its folder held by another run) says why.
-      err_ << "tintra-cli calibrate: the run did not start: "
-           << (options_.lut && s_.window.runner().lastOutcome() ? OutcomeReason(s_.window)
-                                                                : LastSystemLine(s_.window))
-           << '\n';
+      err_ << "tintra-cli calibrate: the run did not start: " << OutcomeReason(s_.window) << '\n';
       return 1;
     }
     std::optional<std::string> fault = runToEnd(lastReading);
-    if (options_.lut) {
-      if (!fault) fault = silentDevice();
-    } else {
-      // The window ends a run whose devices fall silent by itself, with a line in the log.
-      const std::string_view logged = std::string_view(s_.window.log().text()).substr(logFrom);
-      if (!fault && logged.find(kCalibrationMonitorSilent) != logged.npos)
-        fault = "the monitor stopped answering";
-      if (!fault && logged.find(kCalibrationMeterSilent) != logged.npos)
-        fault = "the meter stopped answering";
-    }
+    if (!fault) fault = runFailure();
     runDuration_ = s_.loop.now() - started;
     progress_.end();
     for (const ReadingJournal* journal : s_.window.journals())
       err_ << "calibrate: " << journal->readings() << " readings journalled in "
            << PrintableText(journal->path().string()) << '\n';
-    if (!fault && !s_.window.calibrationRun().complete() &&
-        !(s_.window.failureNotice() && s_.window.failureNotice()->isShown()))
-      fault = "the run ended before all it planned had run";
-    const bool failed =
-        fault || (s_.window.failureNotice() && s_.window.failureNotice()->isShown());
-    // A table run that failed says why.
-    if (failed && !fault && options_.lut) fault = OutcomeReason(s_.window);
-    // A white-point search that failed says why (a read-back that did not match, …).
-    if (failed && !fault) fault = s_.window.colorTemperatureCalibration().failure();
+    const bool failed = fault.has_value();
     if (!failed && s_.window.savePrompt()) {
       // The operator lets the prompt count down: it saves into the monitor's EEPROM.
       s_.loop.runUntil([this] { return !s_.window.savePrompt()->isShown(); }, kCountdownLimit);
@@ -261,7 +238,7 @@ class CalibrateRun {
       writeText();
     }
     if (failed) {
-      err_ << "tintra-cli calibrate: " << fault.value_or(LastSystemLine(s_.window)) << '\n';
+      err_ << "tintra-cli calibrate: " << *fault << '\n';
       return 1;
     }
     return unreachedRowsFail() ? 1 : 0;
@@ -332,12 +309,16 @@ class CalibrateRun {
     });
   }
 
-  // What the runner says of a table run that ended because its monitor or meter fell silent.
-  std::optional<std::string> silentDevice() const {
-    const auto& outcome = s_.window.runner().lastOutcome();
-    if (!outcome) return std::nullopt;
-    if (outcome->failure == FailureKind::MonitorSilent) return "the monitor stopped answering";
-    if (outcome->failure == FailureKind::MeterSilent) return "the meter stopped answering";
+  // Why the run the window ended by itself failed, as its outcome says (the table runs as their
+  // procedure says); none when it ran every stage it planned.
+  std::optional<std::string> runFailure() {
+    if (const auto& outcome = s_.window.runner().lastOutcome(); outcome && !outcome->completed()) {
+      if (outcome->failure == FailureKind::MonitorSilent) return "the monitor stopped answering";
+      if (outcome->failure == FailureKind::MeterSilent) return "the meter stopped answering";
+      return outcome->reason;
+    }
+    if (!s_.window.calibrationDocument().run.complete())
+      return "the run ended before all it planned had run";
     return std::nullopt;
   }
 
@@ -438,16 +419,16 @@ class CalibrateRun {
     return true;
   }
   bool stageRan(CalibrationStage stage) const {
-    return s_.window.calibrationRun().completedStage(stage);
+    return s_.window.calibrationDocument().run.completedStage(stage);
   }
   // The panel gamma the gamma calibration fitted and wrote, once it has run to its end.
   std::optional<double> fittedGamma() const {
     if (!stageRan(CalibrationStage::Gamma)) return std::nullopt;
-    return s_.window.PanelGamma;
+    return s_.window.calibrationDocument().panelGamma;
   }
   std::optional<double> remeasuredGamma() const {
     if (!stageRan(CalibrationStage::GammaRemeasurement)) return std::nullopt;
-    return s_.window.MeasuredGamma;
+    return s_.window.calibrationDocument().measuredGamma;
   }
 
   void writeText() {

@@ -1,11 +1,12 @@
-// The one shape of every procedure the measurement cycle runs: its steps by operation code, its
-// stop, its end when a device falls silent, and how it ended.
+// The one shape of every procedure the measurement cycle runs: its steps by operation code, what
+// the request tick asks the monitor, its stop, and its end when a device falls silent.
 #pragma once
 
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "monitor/monitor_protocol.h"
 #include "run/device_watch.h"
 #include "run/run_outcome.h"
 
@@ -23,6 +24,8 @@ class Procedure {
   virtual void step(int operationCode) = 0;
   // The operator's stop: ends the run, with what the procedure says about it.
   virtual void stop() = 0;
+  // What the request tick asks the monitor while this procedure runs, beside the meter's reading.
+  virtual MonitorCommand requestQuery() const { return MonitorCommand::Poll; }
   // Whether the runner watches the devices for this procedure while it runs.
   virtual bool watchesDevices() const { return true; }
   // The runner's watch found `silent` (monitor or meter) while the procedure ran: end the run

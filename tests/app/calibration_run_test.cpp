@@ -123,7 +123,7 @@ TEST_F(CalibrationRun, GainsLostDuringTheRunFailItAtTheirRow) {
     if (rows.isRowChecked(row) != (row == 3 || row == 5)) rows.toggleRow(row);
   ASSERT_TRUE(page().get<Button>(calib::kColorTemperatureBoxes[0]).isChecked());  // BT.709
   int accepted = 0;
-  window->colorTemperatureCalibration().onAccepted = [&](const AcceptedWhite&) {
+  window->whitePointCalibration().onAccepted = [&](const AcceptedWhite&) {
     ++accepted;
     bench.monitor().setFault(sim::MonitorFault::DropWrites);
   };
@@ -166,11 +166,11 @@ TEST_F(CalibrationRun, GammaRunsAfterWhitePointsThatEndOnUntickedRows) {
   const std::size_t written = find("CAL: Write default panel gamma(");
   ASSERT_NE(written, std::string::npos);
   EXPECT_EQ(find("panel gamma(0,"), std::string::npos);
-  EXPECT_GT(window->PanelGamma, 1.5);
+  EXPECT_GT(window->calibrationDocument().panelGamma, 1.5);
   EXPECT_EQ(bench.panel().calibration().panelGammaTimes100,
-            static_cast<int>(window->PanelGamma * 100));
+            static_cast<int>(window->calibrationDocument().panelGamma * 100));
   EXPECT_EQ(furthest, total);
-  EXPECT_TRUE(window->calibrationRun().complete());
+  EXPECT_TRUE(window->calibrationDocument().run.complete());
   ASSERT_NE(window->savePrompt(), nullptr);
   EXPECT_TRUE(window->savePrompt()->isShown());
 }
@@ -192,7 +192,7 @@ TEST_F(CalibrationRun, RemeasurementWritesNoGammaItHasNotMeasuredAndKeepsItsRead
   EXPECT_EQ(find("Write default panel gamma("), std::string::npos);
   EXPECT_EQ(bench.panel().calibration().panelGammaTimes100, 220);
   EXPECT_EQ(furthest, 17);
-  EXPECT_TRUE(window->calibrationRun().complete());
+  EXPECT_TRUE(window->calibrationDocument().run.complete());
 
   CMeasure& measure = window->measurePage();
   EXPECT_EQ(measure.graph().gammaPointCount(0), 16);
@@ -221,10 +221,11 @@ TEST_F(CalibrationRun, RemeasurementAfterGammaWritesItsOffsetWithTheFittedPanelG
   ASSERT_NE(remeasured, std::string::npos) << logText();
   EXPECT_NE(find("CAL: Write default panel gamma(", remeasured), std::string::npos);
   const auto& held = bench.panel().calibration();
-  EXPECT_EQ(held.panelGammaTimes100, static_cast<int>(window->PanelGamma * 100));
+  EXPECT_EQ(held.panelGammaTimes100,
+            static_cast<int>(window->calibrationDocument().panelGamma * 100));
   EXPECT_EQ(held.panelGammaOffset, window->calibrationPage().calibrationData.PanelGammaOffset);
   EXPECT_EQ(furthest, window->ProgressTotal);
-  EXPECT_TRUE(window->calibrationRun().complete());
+  EXPECT_TRUE(window->calibrationDocument().run.complete());
 }
 
 // "Color Temperature" and "Color Space" with trailing rows unticked: the white points of every
@@ -239,7 +240,7 @@ TEST_F(CalibrationRun, TablesFollowWhitePointsThatEndOnUntickedRows) {
     if (box.isChecked() != (k == 0)) box.click();
   }
   std::vector<int> whiteSpaces;
-  window->colorTemperatureCalibration().onAccepted = [&](const AcceptedWhite& a) {
+  window->whitePointCalibration().onAccepted = [&](const AcceptedWhite& a) {
     whiteSpaces.push_back(a.colorSpace);
   };
   watchProgress();
@@ -249,7 +250,7 @@ TEST_F(CalibrationRun, TablesFollowWhitePointsThatEndOnUntickedRows) {
   EXPECT_EQ(find("Remeasured Gamma"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir / "BT709.cube")) << logText();
   EXPECT_EQ(furthest, window->ProgressTotal);
-  EXPECT_TRUE(window->calibrationRun().complete());
+  EXPECT_TRUE(window->calibrationDocument().run.complete());
 }
 
 // The same with the node search: it starts where the white points end.
@@ -266,7 +267,7 @@ TEST_F(CalibrationRun, TheNodeSearchFollowsTheWhitePoints) {
   page().get<Button>(calib::kCalibrate).click();  // "Stop"
   loop.runFor(0);
   EXPECT_EQ(window->OperationCode, kIdle);
-  EXPECT_FALSE(window->calibrationRun().complete());
+  EXPECT_FALSE(window->calibrationDocument().run.complete());
 }
 
 }  // namespace

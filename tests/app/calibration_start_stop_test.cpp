@@ -109,7 +109,7 @@ TEST_F(CalibrationStartStop, TotalsAndFirstProcedureFollowThePage) {
   pressCalibrate();
   // Three rows in Native and three colour spaces, 34 steps per ramp in each, two tables.
   EXPECT_EQ(window->ProgressTotal, 3 * 4 + 4 * 34 + 2 * 4913);
-  EXPECT_EQ(window->GammaStepCount, 32);
+  EXPECT_EQ(window->calibrationDocument().gammaStepCount, 32);
   EXPECT_EQ(window->OperationCode, kCalibrateColorTemperature);
 }
 

@@ -81,8 +81,7 @@ TEST_P(AdcSteps, AskActAndMoveOn) {
   OperationStep = c.step;
   ProgressTotal = 5;
   host.controlsEnabled = false;
-  auto step = context();
-  StepAdc(step);
+  adc.StepAdc();
   const Millis stepped = loop.now();
   EXPECT_EQ(OperationCode, c.codeAfter);
   EXPECT_EQ(OperationStep, c.stepAfter);

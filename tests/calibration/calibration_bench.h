@@ -10,9 +10,9 @@
 #include "app/app_ids.h"
 #include "calibration/adc_calibration.h"
 #include "calibration/calibration_context.h"
-#include "calibration/color_temperature_calibration.h"
 #include "calibration/gamma_calibration.h"
 #include "calibration/gamma_remeasurement.h"
+#include "calibration/white_point_calibration.h"
 #include "graphs/cgraph.h"
 #include "monitor/monitor_commands.h"
 #include "pages/calibration_ids.h"
@@ -24,6 +24,7 @@
 #include "platform/log_sink.h"
 #include "platform/prompts.h"
 #include "platform/virtual_event_loop.h"
+#include "run/procedure_runner.h"
 #include "sim/bench/simulated_bench.h"
 #include "support/temp_directory.h"
 
@@ -31,7 +32,6 @@ namespace tintra {
 
 class RecordingHost final : public CalibrationHost {
  public:
-  void SetControlsEnabled(bool enable, int) override { controlsEnabled = enable; }
   void ShowSavePrompt() override { ++savePrompts; }
   void ShowFailureNotice() override { ++failureNotices; }
   void ShowColorSpaceTarget(int colorSpace) override { shownTargets.push_back(colorSpace); }
@@ -68,30 +68,10 @@ class CalibrationBench : public ::testing::Test {
     SetUpWhiteList(page.controls().get<ListView>(calib::kWhiteList), targets);
     loop.setTimerHandler([this](int id) { onTimer(id); });
     host.graph = &graph;
-  }
-
-  CalibrationContext context() {
-    return {OperationCode,
-            OperationStep,
-            ProgressCount,
-            ProgressTotal,
-            probePosition,
-            autoSaveCountdown,
-            GammaStepCount,
-            MeasuredGamma,
-            PanelGamma,
-            reading,
-            run,
-            loop,
-            MonitorLink{link, loop, log},
-            sound,
-            host,
-            page,
-            setup,
-            graph,
-            targets,
-            whiteGains,
-            data};
+    ProgressTotal = 100;
+    GammaStepCount = 16;
+    for (Procedure* procedure : std::initializer_list<Procedure*>{&white, &gamma, &regamma, &adc})
+      runner.add(*procedure);
   }
 
   // Starts a procedure as the calibration start does: its code, step 0, a request in 1500 ms.
@@ -135,22 +115,29 @@ class CalibrationBench : public ::testing::Test {
   RecordingSound sound;
   RecordingHost host;
   WhiteTargets targets = BuildWhiteTargets(120);
-  std::array<GainTriple, kWhiteRowCount> whiteGains{};
   CalibrationData data;
-  int OperationCode = kIdle;
-  std::uint32_t OperationStep = 0;
-  std::int32_t ProgressCount = 0;
-  std::int32_t ProgressTotal = 100;
+  ColorReading reading;
+  ProcedureRunner runner{loop, [] {}};
+  int& OperationCode = runner.state().OperationCode;
+  std::uint32_t& OperationStep = runner.state().OperationStep;
+  std::int32_t& ProgressCount = runner.state().ProgressCount;
+  std::int32_t& ProgressTotal = runner.state().ProgressTotal;
   int probePosition = 0;
   int autoSaveCountdown = 15;
-  int GammaStepCount = 16;
-  double MeasuredGamma = 0.0;
-  double PanelGamma = 0.0;
-  ColorReading reading;
-  CalibrationRun run;  // none planned: each procedure ends the run itself
-  ColorTemperatureCalibration white;
-  GammaCalibration gamma;
-  GammaRemeasurement regamma;
+  CalibrationDocument document;  // its run plans nothing: each procedure ends the run itself
+  int& GammaStepCount = document.gammaStepCount;
+  double& MeasuredGamma = document.measuredGamma;
+  double& PanelGamma = document.panelGamma;
+  CalibrationContext context{
+      RunEnvironment{loop, log, sound, prompts, link, nullptr, reading, runner, [] { return true; },
+                     [] { return true; },
+                     [this](bool enable, ControlLock) { host.controlsEnabled = enable; }},
+      CalibrationWindow{host, page, setup, graph, targets, document, data, probePosition,
+                        autoSaveCountdown}};
+  WhitePointCalibration white{context};
+  GammaCalibration gamma{context};
+  GammaRemeasurement regamma{context};
+  AdcCalibration adc{context};
   // A meter that stops answering keeps the last reading it gave.
   bool meterSilent = false;
   int readingsTaken = 0;
@@ -165,13 +152,7 @@ class CalibrationBench : public ::testing::Test {
       if (sum > 0.0) reading.SetFromChromaticity(light.X / sum, light.Y / sum, light.Y);
       ++readingsTaken;
     }
-    // The dispatch list's order, the code read afresh before each test.
-    auto c = context();
-    if (OperationCode == kCalibrateColorTemperature) white.StepColorTemperature(c);
-    if (OperationCode == kStartGammaCalibration) gamma.StepGammaMeasure(c);
-    if (OperationCode == kCalibrateGamma) gamma.StepGammaUpload(c);
-    if (OperationCode == kRemeasureGamma) regamma.StepRegamma(c);
-    if (OperationCode == kCalibrateAdcRgb || OperationCode == kCalibrateAdcYpbpr) StepAdc(c);
+    runner.dispatch();
   }
 };
 

@@ -151,7 +151,8 @@ TEST_F(MainWindowView, ShowsWhatTheModelsHoldAtStartUpConnectedAndLocked) {
          EXPECT_TRUE(measured.item(0, 2)->text().startsWith("0.")) << "the reading's x";
          EXPECT_TRUE(widget<QAbstractButton>(kCalibrationPage, calib::kCalibrate)->isEnabled());
        }},
-      {"locked for a calibration", [this] { window->SetControlsEnabled(false, 2); },
+      {"locked for a calibration",
+       [this] { window->SetControlsEnabled(false, ControlLock::Calibrating); },
        [this] {
          EXPECT_EQ(widget<QAbstractButton>(kCalibrationPage, calib::kCalibrate)->text(), "Stop");
          EXPECT_FALSE(widget<QWidget>(kSetupPage, setup::kMeasurementWaitSpin)->isEnabled());

@@ -1,6 +1,6 @@
-// The colour-temperature calibration: searches the red, green and blue gains of every ticked
-// white row until the measured white matches the row's target, in the native colour space and
-// then in each colour space selected for it.
+// The white-point calibration: searches the red, green and blue gains of every ticked white row
+// until the measured white matches the row's target, in the native colour space and then in each
+// colour space selected for it.
 #pragma once
 
 #include <array>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "calibration/calibration_context.h"
+#include "calibration/calibration_procedure.h"
 #include "calibration/white_gain_step.h"
 
 namespace tintra {
@@ -20,8 +20,8 @@ struct WhiteSearchStep {
   int row = 0;         // bits 8–11: white row 0…6
   int colorSpace = 0;  // bits 12–15: ColorSpaceId
 
-  static WhiteSearchStep of(std::uint32_t word);
-  std::uint32_t word() const;
+  static WhiteSearchStep Decode(std::uint32_t word);
+  std::uint32_t encode() const;
 };
 
 // A white row as the search accepted it.
@@ -37,44 +37,47 @@ struct AcceptedWhite {
   bool reached;              // on target, or as bright as the panel gets at that white
 };
 
-class ColorTemperatureCalibration {
+class WhitePointCalibration final : public CalibrationProcedure {
  public:
   static constexpr int kSearchSlots = 256;
   static constexpr int kIterationLimit = 200;
 
+  using CalibrationProcedure::CalibrationProcedure;
+
+  std::vector<int> operationCodes() const override { return {kCalibrateColorTemperature}; }
+  void step(int) override { StepColorTemperature(); }
+  // The first reading of a row is asked with the monitor's gains, which the search starts from.
+  MonitorCommand requestQuery() const override;
+
   // One step per meter reading while OperationCode is 10.
-  void StepColorTemperature(CalibrationContext& context);
+  void StepColorTemperature();
 
   // Told of every accepted row (the terminal front end prints them).
   std::function<void(const AcceptedWhite&)> onAccepted;
-  // Why the latest run failed; none while it runs or when it did not fail.
-  const std::optional<std::string>& failure() const { return failure_; }
 
  private:
-  void startStep(CalibrationContext& context);
-  void newColorSpaceStep(CalibrationContext& context, const WhiteSearchStep& step);
-  void selectRow(CalibrationContext& context, WhiteSearchStep step);
-  void measurementStep(CalibrationContext& context, WhiteSearchStep step);
-  GainTriple startingGains(CalibrationContext& context, int row);
-  void readRowTarget(CalibrationContext& context, int row);
+  void startStep();
+  void newColorSpaceStep(const WhiteSearchStep& step);
+  void selectRow(WhiteSearchStep step);
+  void measurementStep(WhiteSearchStep step);
+  GainTriple startingGains(int row);
+  void readRowTarget(int row);
   // `i` is the search slot of the accepted reading.
-  void accept(CalibrationContext& context, WhiteSearchStep step, int i, const WhiteGainMove& move,
-              int bouncing);
-  void endColorSpaceAccepted(CalibrationContext& context, WhiteSearchStep step);
-  void endColorSpaceUnticked(CalibrationContext& context, WhiteSearchStep step);
+  void accept(WhiteSearchStep step, int i, const WhiteGainMove& move, int bouncing);
+  void endColorSpaceAccepted(WhiteSearchStep step);
+  void endColorSpaceUnticked(WhiteSearchStep step);
   // The last colour space done: the gains saved, then the run goes on.
-  void finishWhitePoints(CalibrationContext& context);
-  // Logs why the run fails, keeps it and ends the run.
-  void fail(CalibrationContext& context, const std::string& reason);
-  void reportUnreached(CalibrationContext& context, const AcceptedWhite& row);
+  void finishWhitePoints();
+  // Logs why the run fails and ends it with a failure of `kind`.
+  void fail(FailureKind kind, const std::string& reason);
+  void reportUnreached(const AcceptedWhite& row);
   // `unreached` marks the temperature cell of a row accepted off its target.
-  void showWhiteResult(CalibrationContext& context, int row, bool unreached = false) const;
+  void showWhiteResult(int row, bool unreached = false) const;
 
   std::array<ColorReading, kSearchSlots> SearchReadings{};
   std::array<GainTriple, kSearchSlots> SearchGains{};
   std::array<ColorReading, kWhiteRowCount> WhiteResults{};
   int LuminanceBackoff = 0;  // cd/m² off the row's target luminance
-  std::optional<std::string> failure_;
 };
 
 // The next colour space after `colorSpace` selected in `mask` (bit k selects k + 1); none past 6.

@@ -1,4 +1,4 @@
-#include "calibration/color_temperature_calibration.h"
+#include "calibration/white_point_calibration.h"
 
 #include <cmath>
 #include <cstdio>
@@ -73,12 +73,12 @@ std::uint32_t restoreTemperature(const CalibrationContext& context) {
 
 }  // namespace
 
-WhiteSearchStep WhiteSearchStep::of(std::uint32_t word) {
+WhiteSearchStep WhiteSearchStep::Decode(std::uint32_t word) {
   return {static_cast<int>(word & 0xFF), static_cast<int>((word >> 8) & 0xF),
           static_cast<int>((word >> 12) & 0xF)};
 }
 
-std::uint32_t WhiteSearchStep::word() const {
+std::uint32_t WhiteSearchStep::encode() const {
   return static_cast<std::uint32_t>(iteration & 0xFF) | static_cast<std::uint32_t>(row & 0xF) << 8 |
          static_cast<std::uint32_t>(colorSpace & 0xF) << 12;
 }
@@ -89,80 +89,83 @@ std::optional<int> NextSelectedColorSpace(int colorSpace, std::uint8_t mask) {
   return std::nullopt;
 }
 
-void ColorTemperatureCalibration::StepColorTemperature(CalibrationContext& context) {
-  const WhiteSearchStep step = WhiteSearchStep::of(context.OperationStep);
-  if (context.OperationStep == 0) {
-    startStep(context);
-    selectRow(context, step);
+MonitorCommand WhitePointCalibration::requestQuery() const {
+  return WhiteSearchStep::Decode(context_.OperationStep).iteration == 1 ? MonitorCommand::GetRgbGain
+                                                                        : MonitorCommand::Poll;
+}
+
+void WhitePointCalibration::StepColorTemperature() {
+  const WhiteSearchStep step = WhiteSearchStep::Decode(context_.OperationStep);
+  if (context_.OperationStep == 0) {
+    startStep();
+    selectRow(step);
   } else if (step.iteration == 0 && step.row == 0 && step.colorSpace != 0) {
-    newColorSpaceStep(context, step);
-    selectRow(context, step);
+    newColorSpaceStep(step);
+    selectRow(step);
   } else if (step.iteration == 0) {
-    selectRow(context, step);
+    selectRow(step);
   } else {
-    measurementStep(context, step);
+    measurementStep(step);
   }
 }
 
-void ColorTemperatureCalibration::startStep(CalibrationContext& context) {
-  failure_.reset();
-  context.send(MonitorCommand::SetCscGamma, kColorProcessingOn, kCscSleep);
-  context.log("Start Color temperature Calibration");
-  context.send(MonitorCommand::SetMonitorColorSpace, 0, kSpaceSwitchSleep);
-  context.send(MonitorCommand::DrawPattern, kWhiteField, kPatternSleep);
-  for (const auto& row : context.whiteTargets) {
+void WhitePointCalibration::startStep() {
+  context_.send(MonitorCommand::SetCscGamma, kColorProcessingOn, kCscSleep);
+  context_.log("Start Color temperature Calibration");
+  context_.send(MonitorCommand::SetMonitorColorSpace, 0, kSpaceSwitchSleep);
+  context_.send(MonitorCommand::DrawPattern, kWhiteField, kPatternSleep);
+  for (const auto& row : context_.whiteTargets) {
     if (!row.ticked) continue;
-    context.send(MonitorCommand::SetColorTemperature, WhiteRowTemperatureCode(row, true),
-                 kTemperatureSleep);
+    context_.send(MonitorCommand::SetColorTemperature, WhiteRowTemperatureCode(row, true),
+                  kTemperatureSleep);
     break;
   }
 }
 
-void ColorTemperatureCalibration::newColorSpaceStep(CalibrationContext& context,
-                                                    const WhiteSearchStep& step) {
-  context.send(MonitorCommand::SetMonitorColorSpace, static_cast<std::uint32_t>(step.colorSpace),
-               kSpaceSwitchSleep);
-  context.send(MonitorCommand::DrawPattern, kWhiteField, kPatternSleep);
+void WhitePointCalibration::newColorSpaceStep(const WhiteSearchStep& step) {
+  context_.send(MonitorCommand::SetMonitorColorSpace, static_cast<std::uint32_t>(step.colorSpace),
+                kSpaceSwitchSleep);
+  context_.send(MonitorCommand::DrawPattern, kWhiteField, kPatternSleep);
 }
 
-void ColorTemperatureCalibration::selectRow(CalibrationContext& context, WhiteSearchStep step) {
-  while (!context.whiteTargets[static_cast<std::size_t>(step.row)].ticked) {
+void WhitePointCalibration::selectRow(WhiteSearchStep step) {
+  while (!context_.whiteTargets[static_cast<std::size_t>(step.row)].ticked) {
     if (step.row == kLastRow) {
-      context.OperationStep = step.word();
-      endColorSpaceUnticked(context, step);
+      context_.OperationStep = step.encode();
+      endColorSpaceUnticked(step);
       return;
     }
     ++step.row;
   }
   LuminanceBackoff = 0;
-  context.send(
+  context_.send(
       MonitorCommand::SetColorTemperature,
-      WhiteRowTemperatureCode(context.whiteTargets[static_cast<std::size_t>(step.row)], true),
+      WhiteRowTemperatureCode(context_.whiteTargets[static_cast<std::size_t>(step.row)], true),
       kTemperatureSleep);
-  context.setTimer(kRequestTimer, kRowSettleDelay);
+  context_.setTimer(kRequestTimer, kRowSettleDelay);
   step.iteration = 1;
-  context.OperationStep = step.word();
+  context_.OperationStep = step.encode();
 }
 
 // The gains the first reading of a row was taken with, as the monitor reports them. A reply too
 // short to hold them leaves the row's last known gains.
-GainTriple ColorTemperatureCalibration::startingGains(CalibrationContext& context, int row) {
-  PurgeMonitorLink(context.monitor);
-  QueryMonitor(context.monitor, MonitorCommand::GetRgbGain);
-  context.loop.sleep(kGainReplySleep);
-  if (auto gains = DecodeRgbGainReply(ReadMonitorReply(context.monitor))) return *gains;
-  GainTriple known = context.whiteGains[static_cast<std::size_t>(row)];
+GainTriple WhitePointCalibration::startingGains(int row) {
+  PurgeMonitorLink(context_.monitor);
+  QueryMonitor(context_.monitor, MonitorCommand::GetRgbGain);
+  context_.loop.sleep(kGainReplySleep);
+  if (auto gains = DecodeRgbGainReply(ReadMonitorReply(context_.monitor))) return *gains;
+  GainTriple known = context_.document.whiteGains[static_cast<std::size_t>(row)];
   if (known == GainTriple{}) known = {kNoGainsKnown, kNoGainsKnown, kNoGainsKnown};
-  context.log(format("No gains in the monitor's reply; %s starts from R(%d),G(%d),B(%d).",
-                     context.whiteTargets[static_cast<std::size_t>(row)].name.c_str(), known.red,
-                     known.green, known.blue));
+  context_.log(format("No gains in the monitor's reply; %s starts from R(%d),G(%d),B(%d).",
+                      context_.whiteTargets[static_cast<std::size_t>(row)].name.c_str(), known.red,
+                      known.green, known.blue));
   return known;
 }
 
 // The target as the white-point list shows it: a loaded target file may have changed it.
-void ColorTemperatureCalibration::readRowTarget(CalibrationContext& context, int row) {
-  const auto& list = context.page.controls().get<ListView>(calib::kWhiteList);
-  ColorReading& target = context.whiteTargets[static_cast<std::size_t>(row)].target;
+void WhitePointCalibration::readRowTarget(int row) {
+  const auto& list = context_.page.controls().get<ListView>(calib::kWhiteList);
+  ColorReading& target = context_.whiteTargets[static_cast<std::size_t>(row)].target;
   auto cell = [&](int column, double fallback) {
     return ScanDouble(list.itemText(row, column)).value_or(fallback);
   };
@@ -171,17 +174,16 @@ void ColorTemperatureCalibration::readRowTarget(CalibrationContext& context, int
   target.lv = cell(kTargetLuminanceColumn, target.lv + LuminanceBackoff) - LuminanceBackoff;
 }
 
-void ColorTemperatureCalibration::measurementStep(CalibrationContext& context,
-                                                  WhiteSearchStep step) {
-  context.killTimers(kMeterSetupTimer, kCompletionTimer);
+void WhitePointCalibration::measurementStep(WhiteSearchStep step) {
+  context_.killTimers(kMeterSetupTimer, kCompletionTimer);
   const int i = step.iteration - 1;
   const auto row = static_cast<std::size_t>(step.row);
   ColorReading& reading = SearchReadings[static_cast<std::size_t>(i)];
-  reading = context.reading;
-  reading.CompareToTarget(context.whiteTargets[row].target);
-  if (i == 0) SearchGains[0] = startingGains(context, step.row);
-  readRowTarget(context, step.row);
-  const ColorReading& target = context.whiteTargets[row].target;
+  reading = context_.reading;
+  reading.CompareToTarget(context_.whiteTargets[row].target);
+  if (i == 0) SearchGains[0] = startingGains(step.row);
+  readRowTarget(step.row);
+  const ColorReading& target = context_.whiteTargets[row].target;
 
   const GainTriple& gains = SearchGains[static_cast<std::size_t>(i)];
   const WhiteGainMove move =
@@ -189,16 +191,17 @@ void ColorTemperatureCalibration::measurementStep(CalibrationContext& context,
                       target.vPrime, step.colorSpace == kDCinemaSpace});
   if (move.backedOff) LuminanceBackoff += kBackoffStep;
   ++step.iteration;
-  context.OperationStep = step.word();
+  context_.OperationStep = step.encode();
 
   if (i >= kIterationLimit) {
-    context.log("Fail to search the color temperature!!");
-    fail(context, format("Max Calibriation Count(%d)", i));
+    context_.log("Fail to search the color temperature!!");
+    fail(FailureKind::TargetNotReached, format("Max Calibriation Count(%d)", i));
     return;
   }
   if (gains == GainTriple{kMaxGain, kMaxGain, kMaxGain} && i > kSaturatedAfter) {
-    context.log("Fail to search the color temperature!!");
-    fail(context, format("cnt=%d,R(%d),G(%d),B(%d)", i, gains.red, gains.green, gains.blue));
+    context_.log("Fail to search the color temperature!!");
+    fail(FailureKind::TargetNotReached,
+         format("cnt=%d,R(%d),G(%d),B(%d)", i, gains.red, gains.green, gains.blue));
     return;
   }
   const GainTriple limited = LimitedGains(move.next);
@@ -206,11 +209,11 @@ void ColorTemperatureCalibration::measurementStep(CalibrationContext& context,
   for (int k = 0; k < i; ++k) {
     if (SearchGains[static_cast<std::size_t>(k)] != limited) continue;
     ++bouncing;
-    context.log(format("Bouncing()=%d,R(%d),G(%d),B(%d)", bouncing, limited.red, limited.green,
-                       limited.blue));
+    context_.log(format("Bouncing()=%d,R(%d),G(%d),B(%d)", bouncing, limited.red, limited.green,
+                        limited.blue));
   }
 
-  const int tolerance = context.whiteTargets[row].target.cct == kWideTemperatureKelvin
+  const int tolerance = context_.whiteTargets[row].target.cct == kWideTemperatureKelvin
                             ? kWideTemperatureTolerance
                             : kTemperatureTolerance;
   const int temperatureMiss = std::abs(reading.cct - target.cct);
@@ -227,118 +230,115 @@ void ColorTemperatureCalibration::measurementStep(CalibrationContext& context,
        std::abs(reading.deltaUv) < kBouncingDeltaUv) ||
       bouncing > kBouncingToAcceptAny;
   if (accepted) {
-    accept(context, step, i, move, bouncing);
+    accept(step, i, move, bouncing);
     return;
   }
   WhiteResults[row] = reading;
   SearchGains[static_cast<std::size_t>(i + 1)] = limited;
-  context.whiteGains[row] = limited;
-  context.send(MonitorCommand::RgbGain, packedGains(limited), 10);
-  showWhiteResult(context, step.row);
-  context.setTimer(kRequestTimer, context.setup.measurementDelayMs);
+  context_.document.whiteGains[row] = limited;
+  context_.send(MonitorCommand::RgbGain, packedGains(limited), 10);
+  showWhiteResult(step.row);
+  context_.setTimer(kRequestTimer, context_.setup.measurementDelayMs);
 }
 
-void ColorTemperatureCalibration::accept(CalibrationContext& context, WhiteSearchStep step, int i,
-                                         const WhiteGainMove& move, int bouncing) {
+void WhitePointCalibration::accept(WhiteSearchStep step, int i, const WhiteGainMove& move,
+                                   int bouncing) {
   const auto row = static_cast<std::size_t>(step.row);
   const ColorReading& reading = SearchReadings[static_cast<std::size_t>(i)];
   const GainTriple& gains = SearchGains[static_cast<std::size_t>(i)];
-  const int temperatureMiss = std::abs(reading.cct - context.whiteTargets[row].target.cct);
-  context.log(format("RGB Gain(%d,%d,%d)", gains.red, gains.green, gains.blue));
-  context.log("Find the color temperature!!");
-  context.log(
+  const int temperatureMiss = std::abs(reading.cct - context_.whiteTargets[row].target.cct);
+  context_.log(format("RGB Gain(%d,%d,%d)", gains.red, gains.green, gains.blue));
+  context_.log("Find the color temperature!!");
+  context_.log(
       format("d_u=%lf,d_v=%lf,duv=%lf", reading.deltaUStar, reading.deltaVStar, reading.deltaUv));
-  context.log(format("dy=%lf,TTolerance=%d,duv=%lf", move.dY, temperatureMiss, reading.deltaUv));
-  context.log(
+  context_.log(format("dy=%lf,TTolerance=%d,duv=%lf", move.dY, temperatureMiss, reading.deltaUv));
+  context_.log(
       format("R=%d,G=%d,B=%d,pass=%d", gains.red, gains.green, gains.blue, move.pass ? 1 : 0));
-  context.log(format("Bouncing(%d)", bouncing));
+  context_.log(format("Bouncing(%d)", bouncing));
   // Read back now, so that a monitor losing its writes ends the run at its first row.
-  if (const auto mismatch = GainsMismatch(rowLabel(context, step.colorSpace, step.row), gains,
-                                          ReadBackRgbGains(context.monitor))) {
-    fail(context, *mismatch);
+  if (const auto mismatch = GainsMismatch(rowLabel(context_, step.colorSpace, step.row), gains,
+                                          ReadBackRgbGains(context_.monitor))) {
+    fail(FailureKind::NotKept, *mismatch);
     return;
   }
-  const ColorReading& target = context.whiteTargets[row].target;
+  const ColorReading& target = context_.whiteTargets[row].target;
   const WhiteRowReach reach =
       JudgeWhiteRow(reading.uPrime, reading.vPrime, target.uPrime, target.vPrime, move.dY);
   const AcceptedWhite accepted{step.colorSpace, step.row,        gains,   reading,
                                i + 1,           temperatureMiss, move.dY, reach.chromaticityError,
                                reach.reached};
-  if (!reach.reached) reportUnreached(context, accepted);
+  if (!reach.reached) reportUnreached(accepted);
   if (onAccepted) onAccepted(accepted);
 
   WhiteResults[row] = reading;
-  context.whiteGains[row] = gains;
-  context.data.WhiteGainTable[static_cast<std::size_t>(step.colorSpace)][row] = {
+  context_.document.whiteGains[row] = gains;
+  context_.data.WhiteGainTable[static_cast<std::size_t>(step.colorSpace)][row] = {
       static_cast<std::uint8_t>(gains.red), static_cast<std::uint8_t>(gains.green),
       static_cast<std::uint8_t>(gains.blue)};
-  showWhiteResult(context, step.row, !reach.reached);
-  ++context.ProgressCount;
-  context.showProgress();
+  showWhiteResult(step.row, !reach.reached);
+  ++context_.ProgressCount;
+  context_.showProgress();
 
   const bool lastRow = step.row == kLastRow;
   step.row = lastRow ? step.row : step.row + 1;
   step.iteration = 0;
-  context.OperationStep = step.word();
+  context_.OperationStep = step.encode();
   if (!lastRow) {
-    context.setTimer(kRequestTimer, context.setup.measurementDelayMs);
+    context_.setTimer(kRequestTimer, context_.setup.measurementDelayMs);
     return;
   }
-  endColorSpaceAccepted(context, step);
+  endColorSpaceAccepted(step);
 }
 
-void ColorTemperatureCalibration::endColorSpaceAccepted(CalibrationContext& context,
-                                                        WhiteSearchStep step) {
-  if (auto next = NextSelectedColorSpace(step.colorSpace, context.page.colorTemperatureMask)) {
-    context.OperationStep = WhiteSearchStep{0, 0, *next}.word();
-    context.page.ClearWhiteResults();
-    context.host.ShowColorSpaceTarget(*next);
-    context.setTimer(kRequestTimer, context.setup.measurementDelayMs);
+void WhitePointCalibration::endColorSpaceAccepted(WhiteSearchStep step) {
+  if (auto next = NextSelectedColorSpace(step.colorSpace, context_.page.colorTemperatureMask)) {
+    context_.OperationStep = WhiteSearchStep{0, 0, *next}.encode();
+    context_.page.ClearWhiteResults();
+    context_.host.ShowColorSpaceTarget(*next);
+    context_.setTimer(kRequestTimer, context_.setup.measurementDelayMs);
     return;
   }
-  finishWhitePoints(context);
+  finishWhitePoints();
 }
 
 // Whatever rows are ticked, every selected colour space gets its white points, and the run goes
 // on with what else it planned.
-void ColorTemperatureCalibration::endColorSpaceUnticked(CalibrationContext& context,
-                                                        WhiteSearchStep step) {
-  if (auto next = NextSelectedColorSpace(step.colorSpace, context.page.colorTemperatureMask)) {
-    context.OperationStep = WhiteSearchStep{0, 0, *next}.word();
-    context.setTimer(kRequestTimer, kHandOverDelay);
+void WhitePointCalibration::endColorSpaceUnticked(WhiteSearchStep step) {
+  if (auto next = NextSelectedColorSpace(step.colorSpace, context_.page.colorTemperatureMask)) {
+    context_.OperationStep = WhiteSearchStep{0, 0, *next}.encode();
+    context_.setTimer(kRequestTimer, kHandOverDelay);
     return;
   }
-  finishWhitePoints(context);
+  finishWhitePoints();
 }
 
-void ColorTemperatureCalibration::finishWhitePoints(CalibrationContext& context) {
-  context.send(MonitorCommand::SaveEeprom, kSaveAllRows, 1000);
-  context.send(MonitorCommand::SetColorTemperature, restoreTemperature(context), kTemperatureSleep);
-  CompleteCalibrationStage(context);
+void WhitePointCalibration::finishWhitePoints() {
+  context_.send(MonitorCommand::SaveEeprom, kSaveAllRows, 1000);
+  context_.send(MonitorCommand::SetColorTemperature, restoreTemperature(context_),
+                kTemperatureSleep);
+  CompleteCalibrationStage(context_);
 }
 
-void ColorTemperatureCalibration::fail(CalibrationContext& context, const std::string& reason) {
-  failure_ = reason;
-  context.log(reason);
-  FailCalibration(context);
+void WhitePointCalibration::fail(FailureKind kind, const std::string& reason) {
+  context_.log(reason);
+  FailCalibration(context_);
+  context_.env.runner.finish(RunOutcome::Failed(name(), kind, reason));
 }
 
-void ColorTemperatureCalibration::reportUnreached(CalibrationContext& context,
-                                                  const AcceptedWhite& row) {
-  const WhiteTarget& white = context.whiteTargets[static_cast<std::size_t>(row.row)];
-  context.log(
+void WhitePointCalibration::reportUnreached(const AcceptedWhite& row) {
+  const WhiteTarget& white = context_.whiteTargets[static_cast<std::size_t>(row.row)];
+  context_.log(
       format("%s not reached: %d K for %d K, du'v' %.4f (%.4f allowed), %.1f cd/m2 "
              "for %.1f (dY %.2f, %.1f allowed).",
-             rowLabel(context, row.colorSpace, row.row).c_str(), row.reading.cct, white.target.cct,
+             rowLabel(context_, row.colorSpace, row.row).c_str(), row.reading.cct, white.target.cct,
              row.chromaticityError, kReachedChromaticity, row.reading.lv, white.target.lv, row.dY,
              kReachedLuminance));
 }
 
-void ColorTemperatureCalibration::showWhiteResult(CalibrationContext& context, int row,
-                                                  bool unreached) const {
-  auto& list = context.page.controls().get<ListView>(calib::kWhiteList);
+void WhitePointCalibration::showWhiteResult(int row, bool unreached) const {
+  auto& list = context_.page.controls().get<ListView>(calib::kWhiteList);
   const ColorReading& result = WhiteResults[static_cast<std::size_t>(row)];
-  const GainTriple& gains = context.whiteGains[static_cast<std::size_t>(row)];
+  const GainTriple& gains = context_.document.whiteGains[static_cast<std::size_t>(row)];
   list.setItemText(row, kResultTemperatureColumn,
                    format("%5d", result.cct) + (unreached ? kUnreachedMark : ""));
   list.setItemText(row, kResultLuminanceColumn, format("%6.1lf", result.lv));

@@ -1,5 +1,5 @@
 // The colour-temperature calibration alone on the simulated bench.
-#include "calibration/color_temperature_calibration.h"
+#include "calibration/white_point_calibration.h"
 
 #include <gtest/gtest.h>
 
