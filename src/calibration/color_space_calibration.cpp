@@ -167,6 +167,7 @@ std::optional<TimerRequest> ColorSpaceRun::setUpNode() {
   const bool runStart = t_.state().OperationStep == 0;
   if (runStart) {
     s_.stateUnsaved = false;
+    s_.nodesOutOfReach = 0;
     saved = takeSavedRun();
     if (saved == SavedRun::Refused) return std::nullopt;
   }
@@ -288,7 +289,7 @@ void ColorSpaceRun::loadRun(const ColorSpaceRunState& state) {
   for (int k = 0; k < state.standard; ++k) {
     if (!(t_.inputs().colorSpaceMask & (1u << k))) continue;
     done += kCubeEntries;
-    t_.completedTable(static_cast<ColorStandard>(k));
+    t_.completedTable(static_cast<ColorStandard>(k), 0);  // not measured by this run
   }
   t_.state().ProgressCount += done;
   log("Resume the " +
@@ -362,8 +363,10 @@ std::optional<TimerRequest> ColorSpaceRun::searchStep() {
         patch == gains[static_cast<std::size_t>(i - 2)]) {
       // The patch no longer moves: the target lies beyond what the panel shows when a
       // channel is pinned at full drive; either way the next reading is the best there is.
-      if (next[0] >= kCodeMax || next[1] >= kCodeMax || next[2] >= kCodeMax)
+      if (next[0] >= kCodeMax || next[1] >= kCodeMax || next[2] >= kCodeMax) {
         log("Not enough space!!");
+        ++s_.nodesOutOfReach;
+      }
       s_.nodeAccepted = true;
     } else {
       const auto repeats =
@@ -414,7 +417,8 @@ std::optional<TimerRequest> ColorSpaceRun::acceptNode(int slot) {
 std::optional<TimerRequest> ColorSpaceRun::endColorSpace() {
   FillDarkCorner(s_.lut, s_.lut[static_cast<std::size_t>(NodeNumber(4, 4, 4))]);
   if (!writeLut(".cube", kCubeEntries)) return std::nullopt;
-  t_.completedTable(static_cast<ColorStandard>(step_.standard));
+  t_.completedTable(static_cast<ColorStandard>(step_.standard), s_.nodesOutOfReach);
+  s_.nodesOutOfReach = 0;
 
   for (int k = step_.standard + 1; k < kColorStandardCount; ++k) {
     if (t_.inputs().colorSpaceMask & (1u << k)) {

@@ -51,6 +51,7 @@ struct ColorSpaceSearch {
   LutTriple previousNodeGains{};  // the previous node's entry: the next node's first patch
   bool nodeAccepted = false;      // accepts the current or the next reading
   bool stateUnsaved = false;      // the run's state could not be saved (said once per run)
+  int nodesOutOfReach = 0;        // of the table being searched, by this run
 };
 
 // One call per completion tick while the search runs: the engine of ColorSpaceCalibration, which

@@ -58,8 +58,8 @@ void TableRun::showProgress() {
   ctx_.controls.progressText.setText(text);
 }
 
-void TableRun::completedTable(ColorStandard standard) {
-  completed_.push_back({standard, tableFile(standard)});
+void TableRun::completedTable(ColorStandard standard, int nodesOutOfReach) {
+  completed_.push_back({standard, tableFile(standard), nodesOutOfReach});
 }
 
 std::filesystem::path TableRun::tableFile(ColorStandard standard) const {

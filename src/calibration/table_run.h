@@ -61,6 +61,9 @@ struct TableRunContext {
 struct CompletedTable {
   ColorStandard standard;
   std::filesystem::path file;
+  // Nodes whose target lies outside what the panel shows, of those the run measured: each takes
+  // the nearest colour the panel can make.
+  int nodesOutOfReach = 0;
 };
 
 // The timer a step wants armed next.
@@ -107,7 +110,7 @@ class TableRun {
   void showProgress();
   // The tables completed by the run going on, or by the last one, in the order completed.
   const std::vector<CompletedTable>& completedTables() const { return completed_; }
-  void completedTable(ColorStandard standard);
+  void completedTable(ColorStandard standard, int nodesOutOfReach);
   // The final table of `standard` in the working folder.
   std::filesystem::path tableFile(ColorStandard standard) const;
 

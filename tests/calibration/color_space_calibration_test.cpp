@@ -247,6 +247,8 @@ TEST_F(ColorSpaceSteps, UnreachableTargetIsAcceptedWhenThePatchStopsAtFullDrive)
   EXPECT_TRUE(logged("SYS:Not enough space!!"));
   EXPECT_EQ(search.lut[kCubeEntries - 1], (LutTriple{255, 255, 255}));
   EXPECT_EQ(code, kIdle);  // it was the last node: the table is complete
+  ASSERT_EQ(bench.tables.completedTables().size(), 1u);
+  EXPECT_EQ(bench.tables.completedTables()[0].nodesOutOfReach, 1);
 }
 
 TEST_F(ColorSpaceSteps, PatchStuckBelowFullDriveIsAcceptedWithoutComplaint) {

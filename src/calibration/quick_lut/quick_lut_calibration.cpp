@@ -252,7 +252,8 @@ std::optional<TimerRequest> QuickLutStepper::check() {
   showEntry(step_.standard, kCodeMax);
   ShowColorSpaceResult(t_.controls().colorSpaceList, t_.reading(), white);
   t_.showProgress();
-  t_.completedTable(standardOf(step_.standard));
+  t_.completedTable(standardOf(step_.standard),
+                    run_.tables[static_cast<std::size_t>(step_.standard)].unreachable);
   if (const auto next = nextStandard(step_.standard + 1)) return startCheck(*next);
   return t_.complete(kName);
 }
