@@ -159,10 +159,10 @@ bool CTintraDlg::PreTranslateMessage(int group, int value) {
       if (value == 1) searchJeti();
       return true;
     case kAgingGroup:
-      if (value != 1 && value != 2) return true;
+      if (value == 1) return aging_->StartOrStop();
+      if (value != 2) return true;
       if (!requireBoth()) return false;
-      if (value == 1) aging_->StartOrStop();
-      if (value == 2) SaveAgingLines(aging_->lines(), MonitorId, env_.prompts);
+      SaveAgingLines(aging_->lines(), MonitorId, env_.prompts);
       return true;
     default:
       return true;

@@ -35,7 +35,7 @@ void CTintraDlg::OnTimer(int id) {
       autoSaveTick();
       return;
     case kDataCopyTimer:
-      dataCopyTick();
+      dataCopy_->StepDataCopy();
       return;
     default:
       return;

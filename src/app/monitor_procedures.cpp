@@ -95,8 +95,4 @@ bool CTintraDlg::startDataCopy() {
   return true;
 }
 
-void CTintraDlg::dataCopyTick() {
-  dataCopy_->StepDataCopy();
-}
-
 }  // namespace tintra

@@ -262,7 +262,6 @@ class CTintraDlg : private CalibrationHost {
   void createVerification();
   std::optional<ColorStandard> standardToVerify();
   bool startDataCopy();
-  void dataCopyTick();
   // Ends the running calibration with `message`.
   void stopCalibration(const char* message);
   // The same close for a monitor procedure that `end` ended; returns the line it logged.

@@ -4,6 +4,7 @@
 
 #include "monitor/monitor_commands.h"
 #include "monitor/monitor_link.h"
+#include "run/log_pane.h"
 
 namespace tintra {
 namespace {
@@ -27,23 +28,31 @@ void AgingRun::send(MonitorCommand command, std::uint32_t value, Millis sleepMs)
   SendMonitorCommand(link, ctx_.env.run().OperationCode, command, value, sleepMs);
 }
 
-void AgingRun::StartOrStop() {
+bool AgingRun::StartOrStop() {
+  const bool stopping = running();
+  // The stop wants both devices too; a run whose device has gone is ended by the watch.
+  const RunEnvironment& env = ctx_.env;
+  if (stopping
+          ? !RequireConnection(env.monitorConnected(), env.meterConnected(), env.log, env.sound)
+          : !env.requireDevices(kName))
+    return false;
   RunState& run = ctx_.env.run();
   run.OperationStep = 0;
   settings_ = ctx_.settings();
   if (settings_.periodMinutes <= 0) {
     ctx_.env.log.LogLine(kLogSystem, kPeriodMissing);
     ctx_.env.runner.finish(RunOutcome::Failed(kName, FailureKind::NotStarted, kPeriodMissing));
-    return;
+    return true;
   }
-  if (running()) {
+  if (stopping) {
     stop();
-    return;
+    return true;
   }
   lines_.clear();
   run.OperationCode = kAging;
   ctx_.onRunningChanged(true);
   ctx_.env.loop.setTimer(kRequestTimer, kFirstRequest);
+  return true;
 }
 
 void AgingRun::Step() {

@@ -40,8 +40,9 @@ class AgingRun final : public Procedure {
 
   explicit AgingRun(AgingContext context) : ctx_(std::move(context)) {}
 
-  // The Setup page's "Start"/"Stop": starts a run, or stops the one going on.
-  void StartOrStop();
+  // The Setup page's "Start"/"Stop": starts a run, or stops the one going on; false, refused
+  // through the runner, without both devices.
+  bool StartOrStop();
   // The dispatcher's step for the aging code: one second of the run.
   void Step();
 

@@ -101,6 +101,13 @@ const Ending kEndings[] = {
      },
      "aging", RunResult::Failed, FailureKind::MeterSilent,
      "Aging stopped: the colorimeter does not answer."},
+    {"AgingWithoutTheMeter",
+     [](Endings& t) {
+       t.bench.ca(sim::CaModel::Ca310).setFault(sim::MeterFault::Silence);
+       ASSERT_TRUE(t.loop.runUntil([&t] { return !t.window->meterConnected(); }, 60'000));
+       t.startAging("1", "2");
+     },
+     nullptr, "aging", RunResult::Failed, FailureKind::NotStarted, "Colorimeter is not connected."},
     {"AgingWithoutAPeriod", [](Endings& t) { t.startAging("0", "2"); }, nullptr, "aging",
      RunResult::Failed, FailureKind::NotStarted, "Select timer error"},
     {"InputSourceCompleted", [](Endings& t) { t.clickCalib(calib::kSourceRgb); }, nullptr,
