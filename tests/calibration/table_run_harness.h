@@ -1,6 +1,6 @@
 // A table run (the colour-space search's or the quick LUT's) on its own: its run environment
 // over a given loop and monitor link, the Calibration page's colour-space controls, and what the
-// window does at a failure or a stop, counted.
+// window does at a failure (counted) or a stop.
 #pragma once
 
 #include <filesystem>
@@ -36,7 +36,6 @@ class TableRunHarness {
               runner.state().OperationCode = kIdle;
             },
             [this](RunEnd) {
-              ++stops;
               runner.state().OperationCode = kIdle;
               return std::string("closed");
             },
@@ -59,7 +58,6 @@ class TableRunHarness {
   ProgressBar progress{calib::kProgress};
   Edit text{calib::kProgressText};
   int failures = 0;  // the window's failure ending
-  int stops = 0;     // the window's close on a stop or a silent device
   int unlocks = 0;
   std::filesystem::path folder;
   std::string monitorId = "BENCH";
