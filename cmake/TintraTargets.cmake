@@ -1,7 +1,19 @@
 # Shared helpers for the project's targets.
 
+option(TINTRA_WARNINGS_AS_ERRORS "Fail the build on any compiler warning (scripts/test sets it)" OFF)
+
 function(tintra_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
+  if(TINTRA_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  # GCC 12's optimiser sees overlapping or out-of-bounds copies inside libstdc++ when a string
+  # literal is added to a std::string ("literal" + text) and warns about code that cannot go
+  # wrong; later GCC releases no longer do. Those two warnings are off for GCC 12 alone.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-array-bounds)
+  endif()
 endfunction()
 
 # tintra_layer(<target> FOLDERS <folder>...): the static library of one layer, made of the source

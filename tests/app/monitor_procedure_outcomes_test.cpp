@@ -193,7 +193,7 @@ TEST_F(Endings, TheGainReadBackGivesTheGainsOfEveryRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MonitorProcedures, Endings, ::testing::ValuesIn(kEndings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Endings, TheIdentificationGivesWhatTheMonitorSaid) {
   const MonitorIdentity& identity = window->identification().identity();

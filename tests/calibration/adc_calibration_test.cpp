@@ -96,7 +96,7 @@ TEST_P(AdcSteps, AskActAndMoveOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, AdcSteps, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AdcSteps, AWholeRunSwitchesTheInputAndTrimsIt) {
   ProgressTotal = 5;

@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, UnwritableTable,
                          ::testing::Values(Unwritable::Folder, Unwritable::Fifo,
                                            Unwritable::ReadOnlyFile, Unwritable::ReadOnlyFolder,
                                            Unwritable::FullDisk),
-                         [](const auto& info) { return UnwritableName(info.param); });
+                         [](const auto& test) { return UnwritableName(test.param); });
 
 }  // namespace
 }  // namespace tintra

@@ -29,7 +29,7 @@ class DataCopySteps : public CalibrationBench {
   }
 
   // Runs the copy as the data-copy timer drives it; the gaps between the timer's ticks.
-  std::vector<Millis> run(const CalibrationData& data, std::int32_t total) {
+  std::vector<Millis> run(const CalibrationData& toCopy, std::int32_t total) {
     runner.state().ProgressTotal = total;
     std::vector<Millis> delays;
     Millis last = loop.now();
@@ -41,7 +41,7 @@ class DataCopySteps : public CalibrationBench {
     });
     // As the page's "Copy" sets it: the bar's range is the total planned.
     page.controls().get<ProgressBar>(calib::kProgress).setRange(0, total);
-    copy.Start(data);
+    copy.Start(toCopy);
     copy.StepDataCopy();
     loop.runUntil([this] { return !copy.running(); }, 3'600'000);
     return delays;
@@ -61,19 +61,19 @@ class DataCopySteps : public CalibrationBench {
 };
 
 TEST_F(DataCopySteps, GainsAloneGoWithoutAnyGammaTable) {
-  CalibrationData data;
-  data.WhiteGainTable[0][3] = {240, 230, 220};
-  data.WhiteGainLoaded[0][3] = 1;
-  run(data, 0);  // no total planned: the percentage still divides
+  CalibrationData toCopy;
+  toCopy.WhiteGainTable[0][3] = {240, 230, 220};
+  toCopy.WhiteGainLoaded[0][3] = 1;
+  run(toCopy, 0);  // no total planned: the percentage still divides
   EXPECT_EQ(copy.lastEnd(), CopyEnd::Completed);
   EXPECT_EQ(unlocks, 1);
-  bool gamma = false;
+  bool gammaSent = false;
   int gains = 0;
   for (const auto& [code, first] : commands()) {
-    gamma = gamma || code == kGammaToLvCode || code == kNativeColorSpaceCode;
+    gammaSent = gammaSent || code == kGammaToLvCode || code == kNativeColorSpaceCode;
     gains += code == kGainsCode ? 1 : 0;
   }
-  EXPECT_FALSE(gamma) << "no table was loaded, so none may overwrite the monitor's";
+  EXPECT_FALSE(gammaSent) << "no table was loaded, so none may overwrite the monitor's";
   EXPECT_EQ(gains, 1);
   EXPECT_TRUE(logged("SYS:RGB gain(240,230,220)"));
   EXPECT_EQ(bench.monitor().eeprom().loadCalibration().whiteGains[0][3],
@@ -84,12 +84,12 @@ TEST_F(DataCopySteps, GainsAloneGoWithoutAnyGammaTable) {
 }
 
 TEST_F(DataCopySteps, StagesKeepTheirPaceAndOrder) {
-  CalibrationData data;
-  data.BacklightValue = 42;
-  data.WhiteGainTable[0][0] = {200, 190, 180};
-  data.WhiteGainLoaded[0][0] = 1;
-  data.GammaTableLoaded[0] = 1;
-  const std::vector<Millis> delays = run(data, 8 + 64 + 5);
+  CalibrationData toCopy;
+  toCopy.BacklightValue = 42;
+  toCopy.WhiteGainTable[0][0] = {200, 190, 180};
+  toCopy.WhiteGainLoaded[0][0] = 1;
+  toCopy.GammaTableLoaded[0] = 1;
+  const std::vector<Millis> delays = run(toCopy, 8 + 64 + 5);
   // Stage 0, stage 1, seven white rows, the gamma start, 64 chunks, then stages 5 to 8; the
   // measured gap includes each step's own sleeps.
   ASSERT_EQ(delays.size(), 1u + 1 + 7 + 1 + 64 + 4);
@@ -111,10 +111,10 @@ TEST_F(DataCopySteps, StagesKeepTheirPaceAndOrder) {
 }
 
 TEST_F(DataCopySteps, EveryEndingIsTypedWithWhatTheOperatorWasTold) {
-  CalibrationData data;
-  data.WhiteGainTable[2][1] = {240, 230, 220};
-  data.WhiteGainLoaded[2][0] = 1;
-  data.WhiteGainLoaded[2][1] = 1;
+  CalibrationData toCopy;
+  toCopy.WhiteGainTable[2][1] = {240, 230, 220};
+  toCopy.WhiteGainLoaded[2][0] = 1;
+  toCopy.WhiteGainLoaded[2][1] = 1;
   struct Case {
     const char* what;
     sim::MonitorFault fault;
@@ -139,7 +139,7 @@ TEST_F(DataCopySteps, EveryEndingIsTypedWithWhatTheOperatorWasTold) {
     bench.monitor().setFault(c.fault);
     monitorAnswers = c.answers;
     runner.clearOutcome();
-    run(data, 8 + 5);
+    run(toCopy, 8 + 5);
     const auto& outcome = runner.lastOutcome();
     ASSERT_TRUE(outcome.has_value()) << c.what;
     EXPECT_EQ(outcome->procedure, "data copy") << c.what;

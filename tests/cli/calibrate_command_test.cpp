@@ -77,7 +77,9 @@ TEST(CalibrateCommand, GammaRunsWhateverRowsAreTickedAndTheMonitorShowsTheTarget
     EXPECT_GT(json["gamma"].toDouble(), 2.0);
     EXPECT_LT(json["gamma"].toDouble(), 2.5);
     EXPECT_EQ(json.contains("remeasuredGamma"), regamma);
-    if (regamma) EXPECT_NEAR(json["remeasuredGamma"].toDouble(), 2.2, 0.05);
+    if (regamma) {
+      EXPECT_NEAR(json["remeasuredGamma"].toDouble(), 2.2, 0.05);
+    }
   }
 }
 

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, UnwritableTableRun,
                          ::testing::Values(Unwritable::Folder, Unwritable::Fifo,
                                            Unwritable::ReadOnlyFile, Unwritable::ReadOnlyFolder,
                                            Unwritable::FullDisk),
-                         [](const auto& info) { return UnwritableName(info.param); });
+                         [](const auto& test) { return UnwritableName(test.param); });
 
 TEST(CalibrateFiles, AskedForJournalThatCannotBeKeptEndsTheRunAndStaysWhole) {
   struct Case {
@@ -219,7 +219,9 @@ TEST(CalibrateFiles, SomethingElseAtTheStatesNameIsNamed) {
   const auto make = [&](const std::string& kind) {
     std::filesystem::remove_all(state);
     if (kind == "a folder") std::filesystem::create_directories(state / "taken");
-    if (kind == "a FIFO") ASSERT_EQ(::mkfifo(state.c_str(), 0644), 0);
+    if (kind == "a FIFO") {
+      ASSERT_EQ(::mkfifo(state.c_str(), 0644), 0);
+    }
     if (kind == "a symbolic link to nothing") std::filesystem::create_symlink("gone", state);
   };
   for (const std::string kind : {"a folder", "a FIFO", "a symbolic link to nothing"}) {

@@ -82,19 +82,19 @@ TEST_F(CaMeterTest, ConnectionSequencePerModel) {
        3600},
   };
   for (const Case& c : cases) {
-    MeterBench bench;
+    MeterBench modelBench;
     ScriptedCaMeter device;
-    SerialWire caWire(bench.loop, device);
-    device.loop = &bench.loop;
+    SerialWire caWire(modelBench.loop, device);
+    device.loop = &modelBench.loop;
     device.wire = &caWire;
-    bench.ports.attach("CA", caWire);
+    modelBench.ports.attach("CA", caWire);
     settings.type = c.type;
-    bench.session.OpenMeter(settings);
-    ASSERT_TRUE(bench.session.state.meterPresent);
-    const Millis start = bench.loop.now();
-    bench.session.SendConnectionSequence(settings);
-    EXPECT_EQ(bench.loop.now() - start, c.blocked) << MeterTypeName(c.type);
-    bench.loop.runFor(50);
+    modelBench.session.OpenMeter(settings);
+    ASSERT_TRUE(modelBench.session.state.meterPresent);
+    const Millis start = modelBench.loop.now();
+    modelBench.session.SendConnectionSequence(settings);
+    EXPECT_EQ(modelBench.loop.now() - start, c.blocked) << MeterTypeName(c.type);
+    modelBench.loop.runFor(50);
     std::vector<std::string> commands;
     for (const auto& arrival : device.arrivals) commands.push_back(arrival.text);
     EXPECT_EQ(commands, c.commands) << MeterTypeName(c.type);

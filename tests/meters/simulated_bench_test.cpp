@@ -95,8 +95,8 @@ TEST_P(PanelReadings, FollowThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllMeters, PanelReadings, ::testing::ValuesIn(kMeters),
-                         [](const auto& info) {
-                           std::string name(MeterTypeName(info.param.type));
+                         [](const auto& test) {
+                           std::string name(MeterTypeName(test.param.type));
                            std::erase(name, '-');
                            return name;
                          });

@@ -122,8 +122,8 @@ TEST_P(SimulatedCa, FaultsGiveNoReadingAndTheMeterRecovers) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, SimulatedCa, ::testing::ValuesIn(kCaModels), [](const auto& info) {
-  return std::string(MeterTypeName(info.param.type)).erase(2, 1);
+INSTANTIATE_TEST_SUITE_P(Models, SimulatedCa, ::testing::ValuesIn(kCaModels), [](const auto& test) {
+  return std::string(MeterTypeName(test.param.type)).erase(2, 1);
 });
 
 class SimulatedK10 : public ::testing::Test {

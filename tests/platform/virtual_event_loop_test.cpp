@@ -10,7 +10,7 @@ namespace {
 
 // Records what the core saw, with the clock at each event.
 struct Recorder {
-  explicit Recorder(VirtualEventLoop& loop) : loop(loop) {
+  explicit Recorder(VirtualEventLoop& eventLoop) : loop(eventLoop) {
     loop.setTimerHandler([this](int id) { log("T" + std::to_string(id)); });
     loop.setCommandHandler([this](int group, int value) {
       log("C" + std::to_string(group) + "." + std::to_string(value));

@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TableCase{"additive BT.709", ColorStandard::Bt709, 0.0, 0.0, 0.05, 0.3},
                       TableCase{"sagging BT.709", ColorStandard::Bt709, 0.08, 0.0, 0.2, 1.0},
                       TableCase{"noisy D-Cinema", ColorStandard::DCinema, 0.0, 0.002, 0.3, 1.2}),
-    [](const auto& info) {
-      std::string name = info.param.name;
+    [](const auto& test) {
+      std::string name = test.param.name;
       std::replace_if(
           name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
       return name;

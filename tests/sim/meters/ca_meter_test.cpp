@@ -43,8 +43,8 @@ class CaMeterTest : public ::testing::TestWithParam<CaModel> {
 
 INSTANTIATE_TEST_SUITE_P(Models, CaMeterTest,
                          ::testing::Values(CaModel::Ca210, CaModel::Ca310, CaModel::Ca410),
-                         [](const auto& info) {
-                           std::string name(nameOf(info.param));
+                         [](const auto& test) {
+                           std::string name(nameOf(test.param));
                            name.erase(name.find('-'), 1);
                            return name;
                          });
