@@ -151,7 +151,7 @@ TEST_P(TableEndings, AreTypedWithTheReasonTheLogShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TableRuns, TableEndings, ::testing::ValuesIn(kEndings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tintra
