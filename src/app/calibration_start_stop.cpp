@@ -25,11 +25,7 @@ constexpr const char* kColorSpaceStartMessage = "Start sRGB Calibration";
 
 bool CTintraDlg::StartOrStopCalibration() {
   if (OperationCode != kIdle) {
-    if (Procedure* running = runner_.running()) {
-      running->stop();
-    } else {
-      stopCalibration(kCalibrationStoppedByUser);
-    }
+    if (Procedure* running = runner_.running()) running->stop();
     return false;
   }
   // The probe marker away from the centre asks for the uniformity measurement.
@@ -100,17 +96,8 @@ bool CTintraDlg::startCalibration(int operationCode, Millis firstRequest) {
   return true;
 }
 
-void CTintraDlg::stopCalibration(const char* message) {
-  StopCalibration(*calibrationContext_, message);
-}
-
 std::string CTintraDlg::closeCalibrationRun(RunEnd end) {
-  const bool monitorSilent = end == RunEnd::MonitorSilent;
-  const char* message = end == RunEnd::StoppedByOperator ? kCalibrationStoppedByUser
-                        : monitorSilent                  ? kCalibrationMonitorSilent
-                                                         : kCalibrationMeterSilent;
-  stopCalibration(message);
-  return message;
+  return EndStoppedCalibration(*calibrationContext_, end);
 }
 
 }  // namespace tintra

@@ -262,9 +262,8 @@ class CTintraDlg : private CalibrationHost {
   void createVerification();
   std::optional<ColorStandard> standardToVerify();
   bool startDataCopy();
-  // Ends the running calibration with `message`.
-  void stopCalibration(const char* message);
-  // The same close for a monitor procedure that `end` ended; returns the line it logged.
+  // The close of a procedure of the Calibration page that `end` ended (the operator's stop or a
+  // silent device), as a calibration's; returns the line it logged.
   std::string closeCalibrationRun(RunEnd end);
   bool startCalibration(int operationCode, Millis firstRequest);
   // The uniformity measurement, from the Measure page (its progress there) or the Calibration

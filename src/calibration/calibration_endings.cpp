@@ -69,6 +69,14 @@ void CloseCalibrationRun(CalibrationContext& context) {
   FinishCalibration(context);
 }
 
+std::string EndStoppedCalibration(CalibrationContext& context, RunEnd end) {
+  const char* message = end == RunEnd::StoppedByOperator ? kCalibrationStoppedByUser
+                        : end == RunEnd::MonitorSilent   ? kCalibrationMonitorSilent
+                                                         : kCalibrationMeterSilent;
+  StopCalibration(context, message);
+  return message;
+}
+
 void StopCalibration(CalibrationContext& context, std::string_view message) {
   context.ProgressCount = 0;
   context.probePosition = 0;

@@ -2,9 +2,11 @@
 // notice, the close of a run, and the stop by the operator or a silent device.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "calibration/calibration_context.h"
+#include "run/device_watch.h"
 
 namespace tintra {
 
@@ -36,5 +38,8 @@ void CloseCalibrationRun(CalibrationContext& context);
 // the page's backlight again, CalibrationExecution off, "Ready..", `message` as the newest "SYS:"
 // line and the controls unlocked.
 void StopCalibration(CalibrationContext& context, std::string_view message);
+// StopCalibration for a run that `end` ended (the operator's stop or a silent device), with the
+// line that says so; returns that line.
+std::string EndStoppedCalibration(CalibrationContext& context, RunEnd end);
 
 }  // namespace tintra

@@ -7,17 +7,17 @@
 namespace tintra {
 
 void CalibrationProcedure::stop() {
-  if (!running()) return;
-  StopCalibration(context_, kCalibrationStoppedByUser);
-  context_.env.runner.finish(RunOutcome::Stopped(name(), kCalibrationStoppedByUser));
+  if (running()) end(RunEnd::StoppedByOperator);
 }
 
 void CalibrationProcedure::endOnSilentDevice(RunEnd silent) {
-  const bool monitorSilent = silent == RunEnd::MonitorSilent;
-  const char* message = monitorSilent ? kCalibrationMonitorSilent : kCalibrationMeterSilent;
   context_.sound.play(kErrorSound, false);
-  StopCalibration(context_, message);
-  context_.env.runner.finish(OutcomeOf(name(), silent, message));
+  end(silent);
+}
+
+void CalibrationProcedure::end(RunEnd how) {
+  const std::string message = EndStoppedCalibration(context_, how);
+  context_.env.runner.finish(OutcomeOf(name(), how, message));
 }
 
 bool CalibrationProcedure::running() const {

@@ -25,6 +25,9 @@ class CalibrationProcedure : public Procedure {
 
  protected:
   CalibrationContext& context_;
+
+ private:
+  void end(RunEnd how);
 };
 
 }  // namespace tintra
