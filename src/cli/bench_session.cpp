@@ -236,15 +236,6 @@ std::optional<int> AnswerHelpOrBadArguments(
   return std::nullopt;
 }
 
-std::string LastSystemLine(const CTintraDlg& window) {
-  const std::string& log = window.log().text();
-  std::size_t found = log.rfind("SYS:");
-  while (found != std::string::npos && found != 0 && log[found - 1] != '\n')
-    found = log.rfind("SYS:", found - 1);
-  if (found == std::string::npos) return "see the log";
-  return log.substr(found, log.find('\n', found) - found);
-}
-
 std::string OutcomeReason(const CTintraDlg& window) {
   const auto& outcome = window.runner().lastOutcome();
   if (!outcome || outcome->reason.empty()) return "see the log";

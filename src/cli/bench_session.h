@@ -72,8 +72,6 @@ bool WaitForFirstReading(Session& session, std::string_view command, std::ostrea
 bool SaveReportAs(Session& session, const std::filesystem::path& file, std::string_view command,
                   std::ostream& err);
 
-// The newest "SYS:" line of the window's log: why a run did not start or why it ended.
-std::string LastSystemLine(const CTintraDlg& window);
 // Why the last run the runner saw did not start or ended as it did.
 std::string OutcomeReason(const CTintraDlg& window);
 
