@@ -146,7 +146,7 @@ TEST_P(CalibrationEndings, AreTypedWithTheReasonTheLogShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Calibrations, CalibrationEndings, ::testing::ValuesIn(kEndings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tintra
