@@ -108,12 +108,7 @@ bool CTintraDlg::PreTranslateMessage(int group, int value) {
           controls_.get<Edit>(kCalibrationId).setText(calib_->calibrationData.CalibrationId);
           return true;
         case 12: {
-          // New targets at the new luminance; the operator's ticks stay as the list shows them.
-          WhiteTargets fresh = BuildWhiteTargets(calib_->targetLuminance);
-          for (int row = 0; row < kWhiteRowCount; ++row)
-            fresh[static_cast<std::size_t>(row)].ticked =
-                whiteTargets_[static_cast<std::size_t>(row)].ticked;
-          whiteTargets_ = fresh;
+          SetWhiteTargetLuminance(whiteTargets_, calib_->targetLuminance);
           ShowWhiteTargetLuminance(calib_->controls().get<ListView>(calib::kWhiteList),
                                    whiteTargets_);
           return true;

@@ -129,6 +129,9 @@ void CTintraDlg::createPages() {
   calib_ = std::make_unique<Ccalib>(env_.loop, env_.prompts);
   calib_->OnInitDialog();
   calib_->resetColorSpaceResults = [this] { tableRun_->results().Reset(); };
+  calib_->targetsLoaded = [this](const std::vector<TargetRow>& rows) {
+    TakeTargetFileRows(whiteTargets_, rows);
+  };
   setup_ = std::make_unique<Setup>(env_.loop, env_.prompts, log_, env_.portNames,
                                    env_.startDirectory, version_.major * 100 + version_.minor);
   setup_->OnInitDialog();

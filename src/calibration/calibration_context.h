@@ -46,7 +46,7 @@ struct CalibrationWindow {
   Ccalib& page;
   const Setup& setup;
   CGraph& measureGraph;  // the Measure page's graph
-  WhiteTargets& whiteTargets;
+  const WhiteTargets& whiteTargets;
   CalibrationDocument& document;
   CalibrationData& data;
   int& probePosition;
@@ -73,7 +73,7 @@ struct CalibrationContext {
   Ccalib& page;
   const Setup& setup;
   CGraph& measureGraph;
-  WhiteTargets& whiteTargets;
+  const WhiteTargets& whiteTargets;
   CalibrationDocument& document;
   CalibrationData& data;
 

@@ -13,7 +13,6 @@
 #include "pages/calibration_page.h"
 #include "pages/setup_page.h"
 #include "platform/controls.h"
-#include "platform/text_scan.h"
 #include "run/operation_codes.h"
 
 namespace tintra {
@@ -31,10 +30,7 @@ constexpr Millis kGainReplySleep = 300;
 constexpr Millis kRowSettleDelay = 1000;
 constexpr Millis kHandOverDelay = 1500;
 constexpr std::uint32_t kWhiteField = 0xFFFFFF;
-// Target columns of the white-point list.
-constexpr int kTargetUColumn = 1;
-constexpr int kTargetVColumn = 2;
-constexpr int kTargetLuminanceColumn = 3;
+// Result columns of the white-point list.
 constexpr int kResultTemperatureColumn = 4;
 constexpr int kResultLuminanceColumn = 5;
 constexpr int kResultDeltaUvColumn = 6;
@@ -138,6 +134,7 @@ void WhitePointCalibration::selectRow(WhiteSearchStep step) {
     ++step.row;
   }
   LuminanceBackoff = 0;
+  aimAtRow(step.row);
   context_.send(
       MonitorCommand::SetColorTemperature,
       WhiteRowTemperatureCode(context_.whiteTargets[static_cast<std::size_t>(step.row)], true),
@@ -162,16 +159,9 @@ GainTriple WhitePointCalibration::startingGains(int row) {
   return known;
 }
 
-// The target as the white-point list shows it: a loaded target file may have changed it.
-void WhitePointCalibration::readRowTarget(int row) {
-  const auto& list = context_.page.controls().get<ListView>(calib::kWhiteList);
-  ColorReading& target = context_.whiteTargets[static_cast<std::size_t>(row)].target;
-  auto cell = [&](int column, double fallback) {
-    return ScanDouble(list.itemText(row, column)).value_or(fallback);
-  };
-  target.uPrime = cell(kTargetUColumn, target.uPrime);
-  target.vPrime = cell(kTargetVColumn, target.vPrime);
-  target.lv = cell(kTargetLuminanceColumn, target.lv + LuminanceBackoff) - LuminanceBackoff;
+void WhitePointCalibration::aimAtRow(int row) {
+  RowAim = context_.whiteTargets[static_cast<std::size_t>(row)].target;
+  RowAim.lv -= LuminanceBackoff;
 }
 
 void WhitePointCalibration::measurementStep(WhiteSearchStep step) {
@@ -180,10 +170,10 @@ void WhitePointCalibration::measurementStep(WhiteSearchStep step) {
   const auto row = static_cast<std::size_t>(step.row);
   ColorReading& reading = SearchReadings[static_cast<std::size_t>(i)];
   reading = context_.reading;
-  reading.CompareToTarget(context_.whiteTargets[row].target);
+  reading.CompareToTarget(RowAim);
   if (i == 0) SearchGains[0] = startingGains(step.row);
-  readRowTarget(step.row);
-  const ColorReading& target = context_.whiteTargets[row].target;
+  aimAtRow(step.row);
+  const ColorReading& target = RowAim;
 
   const GainTriple& gains = SearchGains[static_cast<std::size_t>(i)];
   const WhiteGainMove move =
@@ -261,9 +251,8 @@ void WhitePointCalibration::accept(WhiteSearchStep step, int i, const WhiteGainM
     fail(FailureKind::NotKept, *mismatch);
     return;
   }
-  const ColorReading& target = context_.whiteTargets[row].target;
   const WhiteRowReach reach =
-      JudgeWhiteRow(reading.uPrime, reading.vPrime, target.uPrime, target.vPrime, move.dY);
+      JudgeWhiteRow(reading.uPrime, reading.vPrime, RowAim.uPrime, RowAim.vPrime, move.dY);
   const AcceptedWhite accepted{step.colorSpace, step.row,        gains,   reading,
                                i + 1,           temperatureMiss, move.dY, reach.chromaticityError,
                                reach.reached};
@@ -331,7 +320,7 @@ void WhitePointCalibration::reportUnreached(const AcceptedWhite& row) {
       format("%s not reached: %d K for %d K, du'v' %.4f (%.4f allowed), %.1f cd/m2 "
              "for %.1f (dY %.2f, %.1f allowed).",
              rowLabel(context_, row.colorSpace, row.row).c_str(), row.reading.cct, white.target.cct,
-             row.chromaticityError, kReachedChromaticity, row.reading.lv, white.target.lv, row.dY,
+             row.chromaticityError, kReachedChromaticity, row.reading.lv, RowAim.lv, row.dY,
              kReachedLuminance));
 }
 

@@ -61,7 +61,8 @@ class WhitePointCalibration final : public CalibrationProcedure {
   void selectRow(WhiteSearchStep step);
   void measurementStep(WhiteSearchStep step);
   GainTriple startingGains(int row);
-  void readRowTarget(int row);
+  // The row's target, less the luminance the search has backed off from it.
+  void aimAtRow(int row);
   // `i` is the search slot of the accepted reading.
   void accept(WhiteSearchStep step, int i, const WhiteGainMove& move, int bouncing);
   void endColorSpaceAccepted(WhiteSearchStep step);
@@ -78,6 +79,7 @@ class WhitePointCalibration final : public CalibrationProcedure {
   std::array<GainTriple, kSearchSlots> SearchGains{};
   std::array<ColorReading, kWhiteRowCount> WhiteResults{};
   int LuminanceBackoff = 0;  // cd/m² off the row's target luminance
+  ColorReading RowAim;       // what the row's latest reading was measured against
 };
 
 // The next colour space after `colorSpace` selected in `mask` (bit k selects k + 1); none past 6.

@@ -1,9 +1,12 @@
 #include "calibration/white_targets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "color/colorimetric_data.h"
 #include "platform/controls.h"
+#include "platform/text_scan.h"
 
 namespace tintra {
 namespace {
@@ -21,6 +24,13 @@ std::string luminanceText(double luminance) {
   return text;
 }
 
+// u' and v' as the list shows them and a target file keeps them, so that a saved target loaded
+// again is aimed at exactly as before.
+double atListPrecision(double ucs) {
+  constexpr double kShownScale = 1e4;
+  return std::round(ucs * kShownScale) / kShownScale;
+}
+
 }  // namespace
 
 WhiteTargets BuildWhiteTargets(int targetLuminance) {
@@ -35,9 +45,29 @@ WhiteTargets BuildWhiteTargets(int targetLuminance) {
       t.target.SetFromTemperature(kWhitePresetKelvin[static_cast<std::size_t>(row)],
                                   targetLuminance);
     }
+    t.target.uPrime = atListPrecision(t.target.uPrime);
+    t.target.vPrime = atListPrecision(t.target.vPrime);
     t.ticked = row != 1 && row != 4;
   }
   return targets;
+}
+
+void SetWhiteTargetLuminance(WhiteTargets& targets, int targetLuminance) {
+  for (int row = 0; row < kWhiteRowCount; ++row) {
+    targets[static_cast<std::size_t>(row)].target.lv =
+        row == kDCinemaRow ? kDCinemaLuminance : targetLuminance;
+  }
+}
+
+void TakeTargetFileRows(WhiteTargets& targets, const std::vector<TargetRow>& rows) {
+  const std::size_t count = std::min(rows.size(), targets.size());
+  for (std::size_t row = 0; row < count; ++row) {
+    ColorReading& target = targets[row].target;
+    const TargetRow& cells = rows[row];
+    target.uPrime = ScanDouble(cells[1]).value_or(target.uPrime);
+    target.vPrime = ScanDouble(cells[2]).value_or(target.vPrime);
+    target.lv = ScanDouble(cells[3]).value_or(target.lv);
+  }
 }
 
 std::uint32_t WhiteRowTemperatureCode(const WhiteTarget& row, bool flagged) {

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "files/white_target_file.h"
 #include "meters/color_reading.h"
 
 namespace tintra {
@@ -30,6 +32,12 @@ using WhiteTargets = std::array<WhiteTarget, kWhiteRowCount>;
 // The rows for a target luminance in cd/m²: rows 0–5 at their preset temperature, row 6 the
 // D-Cinema white at 50 cd/m²; rows 1 (4300K) and 4 (7800K) start unticked.
 WhiteTargets BuildWhiteTargets(int targetLuminance);
+// A new target luminance for rows 0–5, the D-Cinema row back at its 50 cd/m²; chromaticities
+// (perhaps a loaded file's) stay.
+void SetWhiteTargetLuminance(WhiteTargets& targets, int targetLuminance);
+// The u', v' and luminance of a loaded target file's rows; a cell without a number, or a row the
+// file does not have, leaves that target as it was.
+void TakeTargetFileRows(WhiteTargets& targets, const std::vector<TargetRow>& rows);
 
 // The monitor's preset number for a white row: its temperature in kelvin, except the D-Cinema
 // white, whose preset is 11000. A calibration's selection is `flagged` (bit 15 set).

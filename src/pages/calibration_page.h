@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "files/calibration_data.h"
+#include "files/white_target_file.h"
 #include "platform/controls.h"
 #include "platform/event_loop.h"
 #include "platform/prompts.h"
@@ -50,6 +52,8 @@ class Ccalib {
 
   // Called when the colour-space results must be reset (the main window owns them).
   std::function<void()> resetColorSpaceResults;
+  // Called with the rows of a loaded target file (the main window owns the targets aimed at).
+  std::function<void(const std::vector<TargetRow>&)> targetsLoaded;
 
   int targetLuminance = 120;  // cd/m²
   double targetGamma = 2.2;

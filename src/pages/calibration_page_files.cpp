@@ -171,6 +171,7 @@ void Ccalib::LoadTargets() {
     list.setRowChecked(row, true);
     whiteRowToggled(row);  // the list tells the page of each tick it makes
   }
+  if (targetsLoaded) targetsLoaded(*read.rows);
 }
 
 }  // namespace tintra

@@ -128,6 +128,26 @@ TEST_F(ColorTemperatureRun, WhitesBeyondThePanelSaturateBounceOrBackOff) {
   EXPECT_EQ(host.failureNotices, 0);
 }
 
+TEST_F(ColorTemperatureRun, TheSearchAimsAtTheTargetsNotAtTheListCells) {
+  // The list only shows the targets: cells rewritten behind the model's back move nothing.
+  tickOnly({3});
+  page.colorTemperatureMask = 0;
+  auto& list = page.controls().get<ListView>(calib::kWhiteList);
+  list.setItemText(3, 1, "0.2300(0.3500)");
+  list.setItemText(3, 2, "0.4500(0.3200)");
+  list.setItemText(3, 3, "  60.0");
+  std::vector<AcceptedWhite> rows;
+  white.onAccepted = [&rows](const AcceptedWhite& a) { rows.push_back(a); };
+  start(kCalibrateColorTemperature);
+  ASSERT_TRUE(runToEnd(3600 * 1000));
+  ASSERT_EQ(rows.size(), 1u);
+  const ColorReading& target = targets[3].target;
+  EXPECT_TRUE(rows[0].reached);
+  EXPECT_NEAR(rows[0].reading.lv, target.lv, 2.0);
+  EXPECT_NEAR(rows[0].reading.uPrime, target.uPrime, 0.002);
+  EXPECT_NEAR(rows[0].reading.vPrime, target.vPrime, 0.002);
+}
+
 TEST_F(ColorTemperatureRun, ADarkPanelFailsWithItsGainsFull) {
   // The backlight gives out: no gains reach 120 cd/m².
   bench.panel().setBacklight(0);
