@@ -465,8 +465,4 @@ void ColorSpaceCalibration::step(int) {
     tables_.env().loop.setTimer(next->timer, next->delay);
 }
 
-bool ColorSpaceCalibration::running() const {
-  return tables_.state().OperationCode == kCalibrateColorSpace;
-}
-
 }  // namespace tintra

@@ -62,25 +62,20 @@ std::optional<TimerRequest> StepColorSpace(TableRun& tables, ColorSpaceSearch& s
 
 // The colour-space calibration behind the Procedure interface: its search state, the resume
 // policy of its runs, and its endings through the table run it shares with the quick LUT.
-class ColorSpaceCalibration final : public Procedure {
+class ColorSpaceCalibration final : public TableProcedure {
  public:
   static constexpr std::string_view kName = "colour-space calibration";
 
-  explicit ColorSpaceCalibration(TableRun& tables) : tables_(tables) {}
+  explicit ColorSpaceCalibration(TableRun& tables)
+      : TableProcedure(tables, kName, kCalibrateColorSpace) {}
 
   // What a run does with an interrupted one of this monitor saved in the working folder.
   ResumePolicy resume = ResumePolicy::Ask;
   const ColorSpaceSearch& search() const { return search_; }
 
-  std::string_view name() const override { return kName; }
-  std::vector<int> operationCodes() const override { return {kCalibrateColorSpace}; }
   void step(int operationCode) override;
-  void stop() override { tables_.stop(kName); }
-  void endOnSilentDevice(RunEnd silent) override { tables_.endOnSilentDevice(kName, silent); }
-  bool running() const override;
 
  private:
-  TableRun& tables_;
   ColorSpaceSearch search_;
 };
 

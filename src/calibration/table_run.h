@@ -17,6 +17,7 @@
 #include "calibration/color_space_results.h"
 #include "monitor/monitor_protocol.h"
 #include "platform/folder_lock.h"
+#include "run/procedure.h"
 #include "run/run_environment.h"
 
 namespace tintra {
@@ -143,6 +144,27 @@ class TableRun {
   bool lutSetUp_ = false;  // the monitor is in the LUT set-up
   std::optional<FolderLock> folderLock_;
   std::vector<CompletedTable> completed_;
+};
+
+// A procedure that runs on a table run under one operation code: its name, its code, and its
+// stop and silent-device endings, all through the table run.
+class TableProcedure : public Procedure {
+ public:
+  TableProcedure(TableRun& tables, std::string_view name, int operationCode)
+      : tables_(tables), name_(name), operationCode_(operationCode) {}
+
+  std::string_view name() const override { return name_; }
+  std::vector<int> operationCodes() const override { return {operationCode_}; }
+  void stop() override { tables_.stop(name_); }
+  void endOnSilentDevice(RunEnd silent) override { tables_.endOnSilentDevice(name_, silent); }
+  bool running() const override { return tables_.state().OperationCode == operationCode_; }
+
+ protected:
+  TableRun& tables_;
+
+ private:
+  std::string_view name_;
+  int operationCode_;
 };
 
 }  // namespace tintra

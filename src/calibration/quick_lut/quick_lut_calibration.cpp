@@ -285,8 +285,4 @@ void QuickLutCalibration::step(int) {
     tables_.env().loop.setTimer(next->timer, next->delay);
 }
 
-bool QuickLutCalibration::running() const {
-  return tables_.state().OperationCode == kCalibrateQuickLut;
-}
-
 }  // namespace tintra

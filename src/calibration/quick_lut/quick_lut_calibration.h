@@ -47,23 +47,18 @@ std::optional<TimerRequest> StepQuickLut(TableRun& tables, QuickLutRun& run);
 
 // The quick LUT behind the Procedure interface: its run's memory, and its endings through the
 // table run it shares with the colour-space search.
-class QuickLutCalibration final : public Procedure {
+class QuickLutCalibration final : public TableProcedure {
  public:
   static constexpr std::string_view kName = "quick LUT";
 
-  explicit QuickLutCalibration(TableRun& tables) : tables_(tables) {}
+  explicit QuickLutCalibration(TableRun& tables)
+      : TableProcedure(tables, kName, kCalibrateQuickLut) {}
 
   const QuickLutRun& run() const { return run_; }
 
-  std::string_view name() const override { return kName; }
-  std::vector<int> operationCodes() const override { return {kCalibrateQuickLut}; }
   void step(int operationCode) override;
-  void stop() override { tables_.stop(kName); }
-  void endOnSilentDevice(RunEnd silent) override { tables_.endOnSilentDevice(kName, silent); }
-  bool running() const override;
 
  private:
-  TableRun& tables_;
   QuickLutRun run_;
 };
 
