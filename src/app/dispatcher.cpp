@@ -123,10 +123,6 @@ RunEnvironment CTintraDlg::runEnvironment() {
   };
 }
 
-void CTintraDlg::RegisterStep(int operationCode, std::function<void()> step) {
-  runner_.addStep(operationCode, std::move(step));
-}
-
 void CTintraDlg::UpdateMeasureProgress() {
   auto& c = measure_->controls();
   auto& bar = c.get<ProgressBar>(measure::kProgress);

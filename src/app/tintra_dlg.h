@@ -114,9 +114,6 @@ class CTintraDlg : private CalibrationHost {
   void StartSingleMeasurement();
   void ToggleContinuous();
   void SetControlsEnabled(bool enable, ControlLock mode);
-  // A procedure's step, run at each completion tick while OperationCode names it, for the
-  // procedures not yet behind the Procedure interface.
-  void RegisterStep(int operationCode, std::function<void()> step);
   // The Calibration page's "Calibrate"/"Stop": true when a run was started.
   bool StartOrStopCalibration();
   // The Measure page's "Verify"/"Stop": verifies the colour space shown in the page's "Color

@@ -30,10 +30,6 @@ class ProcedureRunner {
   // Registers `procedure` (which must outlive the runner) for each of its operation codes; one
   // with none runs on a timer of its own.
   void add(Procedure& procedure);
-  // Registers the step of a procedure that is not behind the Procedure interface yet.
-  void addStep(int operationCode, StepDispatch::Step step) {
-    steps_.add(operationCode, std::move(step));
-  }
   // The procedure registered for `operationCode`, if any.
   Procedure* procedureOf(int operationCode) const;
   // The procedure the run state names, if any.

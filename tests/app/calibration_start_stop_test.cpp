@@ -27,7 +27,7 @@ class CalibrationStartStop : public SimulatedWindow {
   Button& calibButton(int id) { return calib().controls().get<Button>(id); }
   // A stand-in procedure: counts its steps and asks for the next reading, as a procedure does.
   void registerStandIn(int code) {
-    window->RegisterStep(code, [this] {
+    standIn(code, [this] {
       ++steps;
       loop.setTimer(kRequestTimer, 500);
     });

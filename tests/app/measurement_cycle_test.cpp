@@ -216,12 +216,12 @@ TEST_F(MeasurementCycle, AStepHandsOverToALaterCodeInTheSameTick) {
     SCOPED_TRACE(c.name);
     int handedOverAt = -1;
     int ranAt = -1;
-    window->RegisterStep(c.from, [&, c] {
+    standIn(c.from, [&, c] {
       handedOverAt = readings;
       window->OperationCode = c.to;
       loop.setTimer(kRequestTimer, 100);
     });
-    window->RegisterStep(c.to, [&] {
+    standIn(c.to, [&] {
       ranAt = readings;
       window->OperationCode = kIdle;
       loop.setTimer(kRequestTimer, 500);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "platform/in_process_serial.h"
 #include "platform/virtual_event_loop.h"
 #include "sim/bench/simulated_bench.h"
+#include "stand_in_procedure.h"
 #include "support/temp_directory.h"
 
 namespace tintra {
@@ -82,6 +85,12 @@ class SimulatedWindow : public ::testing::Test {
     ASSERT_TRUE(loop.runUntil([this] { return readings > 0; }, 10'000));
   }
   std::string logText() const { return window->log().text(); }
+  // Runs `step` in place of the step of the procedure registered for `operationCode`.
+  void standIn(int operationCode, std::function<void()> step) {
+    Procedure* real = window->runner().procedureOf(operationCode);
+    ASSERT_NE(real, nullptr) << operationCode;
+    window->runner().add(standIns.emplace_back(*real, operationCode, std::move(step)));
+  }
   bool lampLit(int id) { return window->controls().get<Picture>(id).image() == kLampLitImage; }
   void post(int group, int value) {
     loop.postCommand(group, value);
@@ -98,6 +107,7 @@ class SimulatedWindow : public ::testing::Test {
   TempDirectory scratch;
   const std::filesystem::path dir = scratch.path();
   std::unique_ptr<CTintraDlg> window;
+  std::deque<StandInProcedure> standIns;  // outlive the window, which may still ask them
   int readings = 0;
 };
 
