@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "run/log_pane.h"
 #include "gui/views/text_pane_view.h"
 #include "platform/controls.h"
 #include "platform/log_sink.h"
+#include "run/log_pane.h"
 
 namespace tintra {
 namespace {
