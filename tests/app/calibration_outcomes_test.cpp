@@ -8,6 +8,7 @@
 
 #include "pages/calibration_ids.h"
 #include "pages/setup_ids.h"
+#include "procedure_ending.h"
 #include "simulated_window.h"
 
 namespace tintra {
@@ -15,19 +16,7 @@ namespace {
 
 class CalibrationEndings;
 
-struct Ending {
-  const char* name;
-  std::function<void(CalibrationEndings&)> start;    // the choices and the start
-  std::function<void(CalibrationEndings&)> disturb;  // what happens while it runs, if anything
-  const char* procedure;
-  RunResult result;
-  FailureKind failure;
-  const char* reason;  // the reason starts with this
-};
-
-void PrintTo(const Ending& ending, std::ostream* out) {
-  *out << ending.name;
-}
+using Ending = ProcedureEnding<CalibrationEndings>;
 
 class CalibrationEndings : public SimulatedWindow, public ::testing::WithParamInterface<Ending> {
  protected:
@@ -131,17 +120,13 @@ TEST_P(CalibrationEndings, AreTypedWithTheReasonTheLogShows) {
   const Ending& ending = GetParam();
   ending.start(*this);
   if (ending.disturb) ending.disturb(*this);
-  ASSERT_TRUE(
-      loop.runUntil([this] { return window->runner().lastOutcome().has_value(); }, 4 * 3600'000))
-      << logText();
-  const RunOutcome& outcome = *window->runner().lastOutcome();
+  const RunOutcome* ended = awaitOutcome(4 * 3600'000);
+  ASSERT_NE(ended, nullptr);
+  const RunOutcome& outcome = *ended;
   EXPECT_EQ(outcome.procedure, ending.procedure);
   EXPECT_EQ(outcome.result, ending.result);
   EXPECT_EQ(outcome.failure, ending.failure);
   EXPECT_EQ(outcome.reason.rfind(ending.reason, 0), 0u) << outcome.reason;
-  if (!outcome.reason.empty()) {
-    EXPECT_NE(logText().find("SYS:" + outcome.reason + "\n"), std::string::npos) << logText();
-  }
   EXPECT_FALSE(window->procedureRunning());
 }
 

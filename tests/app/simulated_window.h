@@ -91,6 +91,19 @@ class SimulatedWindow : public ::testing::Test {
     ASSERT_NE(real, nullptr) << operationCode;
     window->runner().add(standIns.emplace_back(*real, operationCode, std::move(step)));
   }
+  // The runner's outcome of the run going on, waited for up to `limitMs` (nullptr, and the test
+  // failed, when none came); a reason it gives is also the log's "SYS:" line.
+  const RunOutcome* awaitOutcome(Millis limitMs) {
+    if (!loop.runUntil([this] { return window->runner().lastOutcome().has_value(); }, limitMs)) {
+      ADD_FAILURE() << "the run did not end\n" << logText();
+      return nullptr;
+    }
+    const RunOutcome& outcome = *window->runner().lastOutcome();
+    if (!outcome.reason.empty()) {
+      EXPECT_NE(logText().find("SYS:" + outcome.reason + "\n"), std::string::npos) << logText();
+    }
+    return &outcome;
+  }
   bool lampLit(int id) { return window->controls().get<Picture>(id).image() == kLampLitImage; }
   void post(int group, int value) {
     loop.postCommand(group, value);
