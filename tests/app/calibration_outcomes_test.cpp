@@ -8,7 +8,6 @@
 
 #include "pages/calibration_ids.h"
 #include "pages/setup_ids.h"
-#include "procedure_ending.h"
 #include "simulated_window.h"
 
 namespace tintra {
@@ -117,16 +116,9 @@ const Ending kEndings[] = {
 };
 
 TEST_P(CalibrationEndings, AreTypedWithTheReasonTheLogShows) {
-  const Ending& ending = GetParam();
-  ending.start(*this);
-  if (ending.disturb) ending.disturb(*this);
-  const RunOutcome* ended = awaitOutcome(4 * 3600'000);
-  ASSERT_NE(ended, nullptr);
-  const RunOutcome& outcome = *ended;
-  EXPECT_EQ(outcome.procedure, ending.procedure);
-  EXPECT_EQ(outcome.result, ending.result);
-  EXPECT_EQ(outcome.failure, ending.failure);
-  EXPECT_EQ(outcome.reason.rfind(ending.reason, 0), 0u) << outcome.reason;
+  const RunOutcome* outcome = runEnding(*this, GetParam(), 4 * 3600'000);
+  ASSERT_NE(outcome, nullptr);
+  EXPECT_EQ(outcome->reason.rfind(GetParam().reason, 0), 0u) << outcome->reason;
   EXPECT_FALSE(window->procedureRunning());
 }
 

@@ -8,7 +8,6 @@
 
 #include "pages/calibration_ids.h"
 #include "pages/setup_ids.h"
-#include "procedure_ending.h"
 #include "simulated_window.h"
 
 namespace tintra {
@@ -151,16 +150,9 @@ const Ending kEndings[] = {
 };
 
 TEST_P(Endings, AreTypedWithTheReasonTheLogShows) {
-  const Ending& ending = GetParam();
-  ending.start(*this);
-  if (ending.disturb) ending.disturb(*this);
-  const RunOutcome* ended = awaitOutcome(10 * 60'000);
-  ASSERT_NE(ended, nullptr);
-  const RunOutcome& outcome = *ended;
-  EXPECT_EQ(outcome.procedure, ending.procedure);
-  EXPECT_EQ(outcome.result, ending.result);
-  EXPECT_EQ(outcome.failure, ending.failure);
-  EXPECT_EQ(outcome.reason, ending.reason);
+  const RunOutcome* outcome = runEnding(*this, GetParam(), 10 * 60'000);
+  ASSERT_NE(outcome, nullptr);
+  EXPECT_EQ(outcome->reason, GetParam().reason);
   EXPECT_FALSE(window->procedureRunning());
 }
 

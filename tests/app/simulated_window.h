@@ -11,12 +11,14 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #include "app/app_ids.h"
 #include "app/tintra_dlg.h"
 #include "pages/setup_ids.h"
 #include "platform/in_process_serial.h"
 #include "platform/virtual_event_loop.h"
+#include "procedure_ending.h"
 #include "sim/bench/simulated_bench.h"
 #include "stand_in_procedure.h"
 #include "support/temp_directory.h"
@@ -103,6 +105,21 @@ class SimulatedWindow : public ::testing::Test {
       EXPECT_NE(logText().find("SYS:" + outcome.reason + "\n"), std::string::npos) << logText();
     }
     return &outcome;
+  }
+  // Starts the run of `ending`, disturbs it as the row says, waits up to `limitMs` for its
+  // outcome and checks the procedure, result and failure kind the row names; the outcome, or
+  // nullptr (the test failed) when none came.
+  template <class Fixture>
+  const RunOutcome* runEnding(std::type_identity_t<Fixture>& self,
+                              const ProcedureEnding<Fixture>& ending, Millis limitMs) {
+    ending.start(self);
+    if (ending.disturb) ending.disturb(self);
+    const RunOutcome* outcome = awaitOutcome(limitMs);
+    if (!outcome) return nullptr;
+    EXPECT_EQ(outcome->procedure, ending.procedure);
+    EXPECT_EQ(outcome->result, ending.result);
+    EXPECT_EQ(outcome->failure, ending.failure);
+    return outcome;
   }
   bool lampLit(int id) { return window->controls().get<Picture>(id).image() == kLampLitImage; }
   void post(int group, int value) {
