@@ -18,6 +18,7 @@
 #include "cli/meter_check_command.h"
 #include "cli/ports_command.h"
 #include "cli/refine_command.h"
+#include "cli/records_command.h"
 #include "cli/uniformity_command.h"
 #include "cli/verify_command.h"
 #include "version.h"
@@ -42,6 +43,7 @@ constexpr const char* kUsage =
     "  meter-check  a field meter's drift from the reference and its matrix (try: meter-check "
     "--help)\n"
     "  ports        the serial ports the program offers [--port PATH]...\n"
+    "  records      the recorded runs: list, show RUN, push (try: records --help)\n"
     "\n"
     "Options:\n"
     "  --help       show this text\n"
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
   if (command == "meter-check")
     return tintra::cli::RunMeterCheckCommand(args, std::cout, std::cerr, ::isatty(STDERR_FILENO));
   if (command == "ports") return tintra::cli::RunPortsCommand(args, std::cout, std::cerr);
+  if (command == "records") return tintra::cli::RunRecordsCommand(args, std::cout, std::cerr);
   if (command == "uniformity")
     return tintra::cli::RunUniformityCommand(args, std::cin, std::cout, std::cerr,
                                              ::isatty(STDERR_FILENO));
