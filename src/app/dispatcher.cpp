@@ -159,6 +159,8 @@ void CTintraDlg::ToggleContinuous() {
 }
 
 void CTintraDlg::SetControlsEnabled(bool enable, ControlLock mode) {
+  // Every run locks the controls as it starts: its record starts here.
+  if (!enable) recorder_.started(lutFolder);
   auto& measure = controls_.get<Button>(kMeasure);
   auto& continuous = controls_.get<Button>(kContinuously);
   if (enable) {

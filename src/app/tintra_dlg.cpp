@@ -20,7 +20,12 @@ CTintraDlg::CTintraDlg(AppEnvironment environment, VersionWords version)
       env_(std::move(environment)),
       version_(version),
       log_(controls_.add<Edit>(kLog)),
-      k10_(env_.ports, env_.loop) {
+      k10_(env_.ports, env_.loop),
+      recorder_(env_.loop, log_,
+                std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+                    std::to_string(version.third) + "." + std::to_string(version.fourth)) {
+  recorder_.keepIn(env_.startDirectory);
+  runner_.onFinished = [this](const RunOutcome& outcome) { recordRun(outcome); };
   env_.loop.setTimerHandler([this](int id) { OnTimer(id); });
   env_.loop.setCommandHandler([this](int group, int value) { PreTranslateMessage(group, value); });
 }

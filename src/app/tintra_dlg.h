@@ -16,6 +16,7 @@
 #include "app/connection_lamps.h"
 #include "app/measure_page_display.h"
 #include "app/modeless_dialogs.h"
+#include "app/run_recorder.h"
 #include "calibration/adc_calibration.h"
 #include "calibration/aging_run.h"
 #include "calibration/calibration_context.h"
@@ -199,6 +200,9 @@ class CTintraDlg : private CalibrationHost {
 
   ProcedureRunner& runner() { return runner_; }
   const ProcedureRunner& runner() const { return runner_; }
+  // Where every run is recorded when it ends: the working folder's records unless a front end
+  // says otherwise.
+  RunRecorder& recorder() { return recorder_; }
   int probePosition = 0;
   int autoSaveCountdown = kAutoSaveSeconds;
   std::string MonitorId;
@@ -240,6 +244,9 @@ class CTintraDlg : private CalibrationHost {
   ModelessDialog& savePromptDialog();
   ModelessDialog& failureNoticeDialog();
 
+  // The runner's end of a run: recorded with what the window knows of it.
+  void recordRun(const RunOutcome& outcome);
+  RunFacts factsOfRun(const RunOutcome& outcome) const;
   void requestTick();
   void completionTick();
   void dispatch();
@@ -337,6 +344,7 @@ class CTintraDlg : private CalibrationHost {
   std::optional<ModelessDialog> copyConfirmation_;
   ShownPatch shownPatch_;  // what the monitor was last told to show
   RunJournalKeeper readingJournals_{lutFolder, MonitorId};
+  RunRecorder recorder_;
 };
 
 }  // namespace tintra

@@ -113,6 +113,9 @@ int runWindow(const ConnectionOptions& options, std::string_view command, Queued
                                 jeti, spyder, out, std::move(portNames), scratch.path(),
                                 options.simulate});
   CTintraDlg& window = app.window();
+  // The settings stay in the scratch folder; the runs are recorded in the working folder.
+  std::error_code error;
+  window.recorder().keepIn(std::filesystem::current_path(error));
   prepare(window);
   if (!app.InitInstance()) {
     err << "tintra-cli " << command << ": no serial port to connect to\n";

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -510,6 +511,20 @@ int RunCalibrateCommand(std::span<const std::string_view> args, std::ostream& ou
         window.readingJournals().file = options.ti3.value_or(std::filesystem::path());
       },
       [&](Session& session) { return CalibrateRun(options, session, out, err, progress).run(); });
+}
+
+StepPreparation PrepareCalibrateStep(std::span<const std::string_view> args,
+                                     const ConnectionOptions& connection) {
+  auto options = std::make_shared<Options>();
+  options->connection = connection;
+  if (auto problem = parse(args, *options)) return *problem;
+  return SessionStep([options](Session& session, std::ostream& out, std::ostream& err) {
+    std::error_code error;
+    session.window.lutFolder = options->out.value_or(std::filesystem::current_path(error));
+    session.window.readingJournals().file = options->ti3.value_or(std::filesystem::path());
+    ProgressLine progress(err, false);
+    return CalibrateRun(*options, session, out, err, progress).run();
+  });
 }
 
 }  // namespace tintra::cli

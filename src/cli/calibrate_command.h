@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "cli/session_step.h"
+
 namespace tintra::cli {
 
 // Connects, ticks the white rows, colour spaces, gamma steps, target gamma and luminance on the
@@ -14,5 +16,9 @@ namespace tintra::cli {
 // not start or a device falls silent, 2 for bad arguments.
 int RunCalibrateCommand(std::span<const std::string_view> args, std::ostream& out,
                         std::ostream& err, bool errIsTerminal);
+
+// calibrate as a job's step; its tables and journals go to --out or the working folder.
+StepPreparation PrepareCalibrateStep(std::span<const std::string_view> args,
+                                     const ConnectionOptions& connection);
 
 }  // namespace tintra::cli

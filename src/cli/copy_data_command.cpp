@@ -1,5 +1,6 @@
 #include "cli/copy_data_command.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -110,6 +111,16 @@ int RunCopyDataCommand(std::span<const std::string_view> args, std::ostream& out
   return RunConnected(
       options.connection, "copy-data", out, err, [](CTintraDlg&) {},
       [&](Session& session) { return copy(options, session, out, err); });
+}
+
+StepPreparation PrepareCopyDataStep(std::span<const std::string_view> args,
+                                    const ConnectionOptions& connection) {
+  auto options = std::make_shared<Options>();
+  options->connection = connection;
+  if (auto problem = parse(args, *options)) return *problem;
+  return SessionStep([options](Session& session, std::ostream& out, std::ostream& err) {
+    return copy(*options, session, out, err);
+  });
 }
 
 }  // namespace tintra::cli

@@ -12,6 +12,7 @@
 #include "cli/color_command.h"
 #include "cli/copy_data_command.h"
 #include "cli/graph_command.h"
+#include "cli/job_command.h"
 #include "cli/match_command.h"
 #include "cli/measure_command.h"
 #include "cli/measure_run_command.h"
@@ -33,6 +34,7 @@ constexpr const char* kUsage =
     "  color        colorimetry calculator: xy, xyz, cct, level (try: color --help)\n"
     "  copy-data    copy a calibration data file into the monitor (try: copy-data --help)\n"
     "  graph        points on a gamma view or chromaticity chart as PNG (try: graph --help)\n"
+    "  job          one unit through a recipe's steps, one verdict (try: job --help)\n"
     "  measure      connect, print the log and readings, disconnect (try: measure --help)\n"
     "  measure-run  a gamma, colour and colour-temperature run (try: measure-run --help)\n"
     "  verify       ΔE2000 of a patch set, on the monitor or through a LUT (try: verify --help)\n"
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
   if (command == "color") return tintra::cli::RunColorCommand(args, std::cout, std::cerr);
   if (command == "copy-data") return tintra::cli::RunCopyDataCommand(args, std::cout, std::cerr);
   if (command == "graph") return tintra::cli::RunGraphCommand(args, std::cout, std::cerr);
+  if (command == "job") return tintra::cli::RunJobCommand(args, std::cin, std::cout, std::cerr);
   if (command == "measure") return tintra::cli::RunMeasureCommand(args, std::cout, std::cerr);
   if (command == "verify")
     return tintra::cli::RunVerifyCommand(args, std::cout, std::cerr, ::isatty(STDERR_FILENO));

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -281,6 +283,18 @@ int RunUniformityCommand(std::span<const std::string_view> args, std::istream& i
         return Uniformity(options, session, terminal, out, err, progress).run();
       },
       &terminal);
+}
+
+StepPreparation PrepareUniformityStep(std::span<const std::string_view> args,
+                                      const ConnectionOptions& connection) {
+  auto options = std::make_shared<Options>();
+  options->connection = connection;
+  if (auto problem = parse(args, *options)) return *problem;
+  return SessionStep([options](Session& session, std::ostream& out, std::ostream& err) {
+    ProgressLine progress(err, false);
+    TerminalPrompts terminal(std::cin, err);
+    return Uniformity(*options, session, terminal, out, err, progress).run();
+  });
 }
 
 }  // namespace tintra::cli

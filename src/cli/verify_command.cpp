@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -330,6 +331,17 @@ int RunVerifyCommand(std::span<const std::string_view> args, std::ostream& out, 
                                     err, progress);
         return Verify(options, session, out, err, progress).run();
       });
+}
+
+StepPreparation PrepareVerifyStep(std::span<const std::string_view> args,
+                                  const ConnectionOptions& connection) {
+  auto options = std::make_shared<Options>();
+  options->connection = connection;
+  if (auto problem = parse(args, *options)) return *problem;
+  return SessionStep([options](Session& session, std::ostream& out, std::ostream& err) {
+    ProgressLine progress(err, false);
+    return Verify(*options, session, out, err, progress).run();
+  });
 }
 
 }  // namespace tintra::cli

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "cli/session_step.h"
+
 namespace tintra::cli {
 
 // Connects, verifies one colour space on the monitor or through a .cube file, prints each patch
@@ -13,5 +15,9 @@ namespace tintra::cli {
 // 2 for bad arguments.
 int RunVerifyCommand(std::span<const std::string_view> args, std::ostream& out, std::ostream& err,
                      bool errIsTerminal);
+
+// verify as a job's step.
+StepPreparation PrepareVerifyStep(std::span<const std::string_view> args,
+                                  const ConnectionOptions& connection);
 
 }  // namespace tintra::cli

@@ -1,0 +1,76 @@
+// Every run the runner ends is recorded in the working folder's records, whatever its outcome.
+#include <gtest/gtest.h>
+
+#include "measurement/verification_run.h"
+#include "records/record_book.h"
+#include "records/record_tables.h"
+#include "simulated_window.h"
+
+namespace tintra {
+namespace {
+
+class RunRecordsTest : public SimulatedWindow {
+ protected:
+  // The record of `runId` as the folder's file holds it.
+  std::optional<RunRecord> stored(const std::string& runId) {
+    auto opened = RecordBook::Open(dir / kRecordsFileName, "");
+    if (!std::holds_alternative<std::unique_ptr<RecordBook>>(opened)) {
+      ADD_FAILURE() << std::get<std::string>(opened);
+      return std::nullopt;
+    }
+    auto found = FindRecord(std::get<std::unique_ptr<RecordBook>>(opened)->local(), runId);
+    if (auto* problem = std::get_if<std::string>(&found)) {
+      ADD_FAILURE() << *problem;
+      return std::nullopt;
+    }
+    return std::get<std::optional<RunRecord>>(found);
+  }
+};
+
+TEST_F(RunRecordsTest, AVerificationIsRecordedWithTheUnitItsSettingsAndEveryPatch) {
+  connectCa310();
+  window->recorder().unitSerial = "SN-0042";
+  window->runner().clearOutcome();
+  ASSERT_TRUE(window->verification().Start(VerificationRequest{}));
+  const RunOutcome* outcome = awaitOutcome(3'600'000);
+  ASSERT_NE(outcome, nullptr);
+  ASSERT_TRUE(window->recorder().lastRecord());
+  const std::optional<RunRecord> record = stored(window->recorder().lastRecord()->runId);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(*record, *window->recorder().lastRecord());
+  EXPECT_EQ(record->procedure, "verification");
+  EXPECT_EQ(record->result, "completed");
+  EXPECT_EQ(record->failure, "none");
+  EXPECT_EQ(record->unit.serial, "SN-0042");
+  EXPECT_EQ(record->unit.calibrationId, window->MonitorId);
+  EXPECT_EQ(record->meter.model, "CA-310");
+  EXPECT_EQ(record->meter.correction, "none");
+  EXPECT_EQ(record->softwareVersion, "4.4.0.0");
+  EXPECT_FALSE(record->station.empty());
+  EXPECT_FALSE(record->operatorName.empty());
+  EXPECT_LE(record->startedAt, record->endedAt);
+  ASSERT_TRUE(record->deviceSeconds);
+  EXPECT_GT(*record->deviceSeconds, 10.0);
+  ASSERT_EQ(record->results.size(), 48u);  // 47 patches and the summary
+  EXPECT_EQ(record->results.back().item, "summary");
+  EXPECT_EQ(record->results.front().values.front().first, "deltaE00");
+  EXPECT_EQ(record->settings.front(),
+            (std::pair<std::string, std::string>{"colour space", "BT.709"}));
+}
+
+TEST_F(RunRecordsTest, ARunRefusedAtItsStartIsRecordedAsFailedWithItsReason) {
+  window->runner().clearOutcome();
+  EXPECT_FALSE(window->verification().Start(VerificationRequest{}));
+  const RunOutcome* outcome = awaitOutcome(1000);
+  ASSERT_NE(outcome, nullptr);
+  ASSERT_TRUE(window->recorder().lastRecord());
+  const std::optional<RunRecord> record = stored(window->recorder().lastRecord()->runId);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->result, "failed");
+  EXPECT_EQ(record->failure, std::string(FailureName(FailureKind::NotStarted)));
+  EXPECT_EQ(record->reason, outcome->reason);
+  EXPECT_EQ(record->startedAt, record->endedAt);
+}
+
+}  // namespace
+}  // namespace tintra
