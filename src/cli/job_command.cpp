@@ -1,6 +1,7 @@
 #include "cli/job_command.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -141,6 +142,7 @@ class Job {
 
   // Runs the steps and writes the report; the verdict line.
   std::string run(Session& session) {
+    const Millis started = session.loop.now();
     bool warned = false;
     std::optional<std::string> failure;
     for (std::size_t i = 0; i < steps_.size(); ++i) {
@@ -160,6 +162,10 @@ class Job {
     if (auto problem = writeReport(session)) {
       if (!failure) failure = "report: " + *problem;
     }
+    char deviceTime[64];
+    std::snprintf(deviceTime, sizeof deviceTime, "job: %.1f s on the devices\n",
+                  static_cast<double>(session.loop.now() - started) / 1000.0);
+    err_ << deviceTime;
     if (failure) return "FAIL: " + *failure;
     return warned ? "PASS with warnings" : "PASS";
   }
