@@ -104,10 +104,13 @@ void CTintraDlg::recordRun(const RunOutcome& outcome) {
 RunFacts CTintraDlg::factsOfRun(const RunOutcome& outcome) const {
   RunFacts facts;
   const MonitorIdentity& identity = identification_->identity();
+  facts.unit.model = MonitorModelOf(identity.version);
   facts.unit.version = identity.version;
   facts.unit.calibrationId = MonitorId;
   const MeterSettings meter = meterSettings();
   facts.meter.model = std::string(MeterTypeName(meter.type));
+  // Of the meters, only the K-10 tells its serial number.
+  if (meter.type == MeterType::K10) facts.meter.serial = k10_.readSerialNumber();
   facts.meter.correction = correctionOf(meter.deviation);
   if (outcome.procedure == VerificationRun::kName) addVerification(*verification_, facts);
   if (outcome.procedure == UniformityRun::kName) addUniformity(*uniformity_, facts);

@@ -185,6 +185,7 @@ void CTintraDlg::createPages() {
   createHdrVerification();
   createRefinement();
   createMeterMatching();
+  createWarmUpCheck();
   createMonitorProcedures();
   createTableRuns();
   createCalibrations();

@@ -30,6 +30,7 @@
 #include "calibration/quick_lut/lut_refinement.h"
 #include "calibration/quick_lut/quick_lut_calibration.h"
 #include "calibration/table_run.h"
+#include "calibration/warm_up_check.h"
 #include "calibration/white_gain_readback.h"
 #include "calibration/white_point_calibration.h"
 #include "calibration/white_targets.h"
@@ -162,6 +163,8 @@ class CTintraDlg : private CalibrationHost {
   LutRefinement& refinement() { return *refinement_; }
   // The pass the meter matching and the drift check read their patches with.
   MatchPatchPass& matchPass() { return *matchPass_; }
+  // Whether the panel has stopped drifting, before a unit is calibrated.
+  WarmUpCheck& warmUpCheck() { return *warmUpCheck_; }
   // The correction matrix every reading goes through from now on (none: the meter's own
   // readings); the log names it.
   void UseReadingCorrection(std::optional<ReadingCorrection> correction);
@@ -267,6 +270,7 @@ class CTintraDlg : private CalibrationHost {
   void createVerification();
   void createHdrVerification();
   void createMeterMatching();
+  void createWarmUpCheck();
   std::optional<ColorStandard> standardToVerify();
   void createRefinement();
   bool startDataCopy();
@@ -311,6 +315,7 @@ class CTintraDlg : private CalibrationHost {
   std::unique_ptr<VerificationRun> verification_;
   std::unique_ptr<HdrVerificationRun> hdrVerification_;
   std::unique_ptr<LutRefinement> refinement_;
+  std::unique_ptr<WarmUpCheck> warmUpCheck_;
   std::unique_ptr<MatchPatchPass> matchPass_;
   std::optional<ReadingCorrection> correction_;
   std::unique_ptr<Ccalib> calib_;

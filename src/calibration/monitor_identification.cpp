@@ -21,6 +21,13 @@ constexpr const char* kNoIdentification =
 
 }  // namespace
 
+std::string MonitorModelOf(std::string_view version) {
+  const auto begin = version.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  const auto end = version.find(' ', begin);
+  return std::string(version.substr(begin, end == std::string_view::npos ? end : end - begin));
+}
+
 void MonitorIdentification::Forget() {
   step_.reset();
   identity_ = {};

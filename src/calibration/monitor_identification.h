@@ -21,6 +21,10 @@ struct MonitorIdentity {
   std::optional<int> backlight;
 };
 
+// The monitor's model, as its version string names it first ("ZNK24-OX3" of "ZNK24-OX3 V2.14");
+// empty when the version is.
+std::string MonitorModelOf(std::string_view version);
+
 struct IdentificationContext {
   RunEnvironment env;
   const int& probePosition;

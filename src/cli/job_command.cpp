@@ -10,6 +10,7 @@
 
 #include "cli/bench_session.h"
 #include "cli/file_arguments.h"
+#include "cli/job_certificate.h"
 #include "cli/job_steps.h"
 #include "cli/offscreen_application.h"
 #include "cli/records_options.h"
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
     "Runs one unit through a recipe: the serial number from --serial or, without it, one line\n"
     "from standard input (what a barcode scanner types). The recipe (TOML) names the steps in\n"
     "order, each a [[step]] with its kind and settings:\n"
+    "  warm-up     limit (minutes the panel may take to stop drifting, 90)\n"
     "  white       rows (white rows, e.g. [\"6500K\"]), spaces, luminance, target_gamma,\n"
     "              accept_unreached, regamma\n"
     "  gamma       steps (16 … 1024), target_gamma, luminance, regamma\n"
@@ -35,7 +37,8 @@ constexpr const char* kUsage =
     "              with a warning\n"
     "  uniformity  levels, max_de2000, max_luminance_deviation\n"
     "  copy        file (a golden calibration data file to copy into the monitor)\n"
-    "and [job] names the report: report = \"reports/{serial}_{date}.xlsx\" (.xlsx or .txt).\n"
+    "and [job] names the report: report = \"reports/{serial}_{date}.xlsx\" (.xlsx or .txt),\n"
+    "and the unit's calibration certificate: certificate = \"reports/{serial}.pdf\".\n"
     "A step that fails ends the job unless it (or [job]) says keep_going = true. A recipe that\n"
     "cannot be run is refused before anything is sent, with its line and the reason. Each step's\n"
     "output and progress go to stderr; stdout gets one verdict line: PASS, PASS with warnings,\n"
@@ -162,12 +165,18 @@ class Job {
     if (auto problem = writeReport(session)) {
       if (!failure) failure = "report: " + *problem;
     }
+    const auto verdictOf = [&] {
+      if (failure) return "FAIL: " + *failure;
+      return std::string(warned ? "PASS with warnings" : "PASS");
+    };
+    if (auto problem = writeCertificate(session, verdictOf())) {
+      if (!failure) failure = "certificate: " + *problem;
+    }
     char deviceTime[64];
     std::snprintf(deviceTime, sizeof deviceTime, "job: %.1f s on the devices\n",
                   static_cast<double>(session.loop.now() - started) / 1000.0);
     err_ << deviceTime;
-    if (failure) return "FAIL: " + *failure;
-    return warned ? "PASS with warnings" : "PASS";
+    return verdictOf();
   }
 
  private:
@@ -202,6 +211,18 @@ class Job {
     std::ostringstream reportErr;
     if (!SaveReportAs(session, file, "job", reportErr)) return lastLine(reportErr.str());
     err_ << "job: report " << PrintableText(file.string()) << '\n';
+    return std::nullopt;
+  }
+
+  // The unit's certificate under the recipe's name, closed by `verdict`; a problem when it
+  // cannot be written.
+  std::optional<std::string> writeCertificate(Session& session, const std::string& verdict) {
+    if (recipe_.certificate.empty()) return std::nullopt;
+    const std::filesystem::path file = ExpandNamePattern(recipe_.certificate, serial_, today());
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    if (auto problem = WriteJobCertificate(session.window, file, serial_, verdict)) return problem;
+    err_ << "job: certificate " << PrintableText(file.string()) << '\n';
     return std::nullopt;
   }
 
@@ -240,6 +261,9 @@ int RunJobCommand(std::span<const std::string_view> args, std::istream& in, std:
     if (auto problem = ReportFileName(report)("report", read.recipe->report))
       return refuse(read.recipe->reportLine, *problem);
   }
+  if (!read.recipe->certificate.empty() &&
+      !std::string_view(read.recipe->certificate).ends_with(".pdf"))
+    return refuse(read.recipe->certificateLine, "certificate: a PDF file's name ends in .pdf");
   StepsPrepared prepared = PrepareJobSteps(*read.recipe, options.connection);
   if (!prepared.problem.empty()) return refuse(prepared.line, prepared.problem);
 

@@ -9,6 +9,7 @@
 #include "cli/copy_data_command.h"
 #include "cli/uniformity_command.h"
 #include "cli/verify_command.h"
+#include "cli/warm_up_command.h"
 
 namespace tintra::cli {
 namespace {
@@ -38,6 +39,7 @@ constexpr std::array kWarnKeys = {std::string_view{"warn_mean"}, std::string_vie
 
 const std::vector<StepKind>& stepKinds() {
   static const std::vector<StepKind> kinds = {
+      {"warm-up", PrepareWarmUpStep, {}, {{"limit", "--limit"}}},
       {"white",
        PrepareCalibrateStep,
        {},

@@ -22,6 +22,7 @@
 #include "cli/refine_command.h"
 #include "cli/uniformity_command.h"
 #include "cli/verify_command.h"
+#include "cli/warm_up_command.h"
 #include "version.h"
 
 namespace {
@@ -46,6 +47,7 @@ constexpr const char* kUsage =
     "--help)\n"
     "  ports        the serial ports the program offers [--port PATH]...\n"
     "  records      the recorded runs: list, show RUN, push (try: records --help)\n"
+    "  warm-up      whether the panel has stopped drifting (try: warm-up --help)\n"
     "\n"
     "Options:\n"
     "  --help       show this text\n"
@@ -88,6 +90,8 @@ int main(int argc, char** argv) {
   if (command == "uniformity")
     return tintra::cli::RunUniformityCommand(args, std::cin, std::cout, std::cerr,
                                              ::isatty(STDERR_FILENO));
+  if (command == "warm-up")
+    return tintra::cli::RunWarmUpCommand(args, std::cout, std::cerr, ::isatty(STDERR_FILENO));
   std::fprintf(stderr, "tintra-cli: unknown command '%.*s' (try --help)\n",
                static_cast<int>(command.size()), command.data());
   return 2;

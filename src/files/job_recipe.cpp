@@ -108,10 +108,58 @@ RecipeRead readStep(const toml::table& table, RecipeStep& step) {
   return {};
 }
 
+// The line of the first byte beyond ASCII outside a comment, if any. toml++ 3.3 looks such
+// characters up in a table of blanks that is broken for U+00A1 to U+0499 (undefined behaviour)
+// wherever it skips blanks or reads a key, strings included; a comment it only passes over.
+std::optional<int> lineBeyondAscii(std::string_view text) {
+  enum class In { Toml, Comment, Basic, Literal, MultiBasic, MultiLiteral };
+  In in = In::Toml;
+  int line = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const auto opens = [&](char quote) { return text.substr(i, 3) == std::string(3, quote); };
+    if (c == '\n') {
+      ++line;
+      if (in != In::MultiBasic && in != In::MultiLiteral) in = In::Toml;
+      continue;
+    }
+    if (static_cast<unsigned char>(c) >= 0x80 && in != In::Comment) return line;
+    switch (in) {
+      case In::Toml:
+        if (c == '#') in = In::Comment;
+        if (c == '"') in = opens('"') ? In::MultiBasic : In::Basic;
+        if (c == '\'') in = opens('\'') ? In::MultiLiteral : In::Literal;
+        if (in == In::MultiBasic || in == In::MultiLiteral) i += 2;
+        break;
+      case In::Basic:
+      case In::MultiBasic:
+        if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n') {
+          ++i;
+        } else if (c == '"' && (in == In::Basic || opens('"'))) {
+          i += in == In::Basic ? 0 : 2;
+          in = In::Toml;
+        }
+        break;
+      case In::Literal:
+      case In::MultiLiteral:
+        if (c == '\'' && (in == In::Literal || opens('\''))) {
+          i += in == In::Literal ? 0 : 2;
+          in = In::Toml;
+        }
+        break;
+      case In::Comment:
+        break;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 RecipeRead ParseJobRecipe(std::string_view text) {
   if (text.size() > kRecipeMaxBytes) return refused(0, "too large for a recipe");
+  if (const auto line = lineBeyondAscii(text))
+    return refused(*line, "characters beyond ASCII may stand in comments only");
   toml::parse_result parsed = toml::parse(text);
   if (!parsed) {
     const toml::parse_error& error = parsed.error();

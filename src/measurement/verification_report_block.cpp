@@ -23,13 +23,15 @@ std::string number(double value) {
   return text;
 }
 
-std::string subject(const VerificationOutcome& o) {
+}  // namespace
+
+std::string VerificationSubject(const VerificationOutcome& o) {
   const std::string space(ColorSpaceName(ColorSpaceOf(o.request.standard)));
   return space + (o.request.lut ? " through the LUT " + o.request.lutName : " on the monitor");
 }
 
-// The rows after the patches: the summary and the rule it was held against.
-std::vector<std::pair<std::string, std::string>> summaryRows(const VerificationOutcome& o) {
+std::vector<std::pair<std::string, std::string>> VerificationSummaryRows(
+    const VerificationOutcome& o) {
   const VerificationSummary& s = o.summary;
   const VerificationLimits& l = o.request.limits;
   return {
@@ -43,34 +45,33 @@ std::vector<std::pair<std::string, std::string>> summaryRows(const VerificationO
   };
 }
 
-std::string barChartPng(const VerificationOutcome& o) {
+QImage VerificationBarChart(const VerificationOutcome& o) {
   std::vector<DeltaEBar> bars;
   for (const PatchResult& r : o.results) bars.push_back({r.deltaE, PatchGroupName(r.patch.group)});
-  const std::string caption = "ΔE2000 per patch, " + subject(o) + ": " + SummaryText(o.summary);
-  return PicturePng(RenderDeltaEBarChart(
-      bars, {o.request.limits.meanDeltaE, o.request.limits.maxDeltaE}, caption));
+  const std::string caption =
+      "ΔE2000 per patch, " + VerificationSubject(o) + ": " + SummaryText(o.summary);
+  return RenderDeltaEBarChart(bars, {o.request.limits.meanDeltaE, o.request.limits.maxDeltaE},
+                              caption);
 }
-
-}  // namespace
 
 void VerificationReportBlock::WriteText(ReportText& text) {
   const auto& outcome = run_.outcome();
   if (!outcome) return;
   text.write("\nVerification\n");
-  text.write("\nColorSpace : " + subject(*outcome) + "\n");
+  text.write("\nColorSpace : " + VerificationSubject(*outcome) + "\n");
   text.row("Target luminance", std::to_string(outcome->request.targetLuminance) + " cd/m2");
   for (const PatchResult& r : outcome->results) text.row(r.patch.name, PatchResultText(r));
-  for (const auto& [name, value] : summaryRows(*outcome)) text.row(name, value);
+  for (const auto& [name, value] : VerificationSummaryRows(*outcome)) text.row(name, value);
 }
 
 void VerificationReportBlock::WriteSheet(ReportSheet& sheet) {
   const auto& outcome = run_.outcome();
   if (!outcome) return;
-  const auto summary = summaryRows(*outcome);
+  const auto summary = VerificationSummaryRows(*outcome);
   const int dataRows = static_cast<int>(outcome->results.size() + summary.size()) + 1;
   // Title, headings, the rows, the closing line and one row of space.
   const int top = sheet.takeRows(dataRows + 4);
-  sheet.writeBlockTitle(top, "Verification " + subject(*outcome));
+  sheet.writeBlockTitle(top, "Verification " + VerificationSubject(*outcome));
   sheet.writeColumnHeadings(top + 1, kHeadings);
   int row = top + 2;
   const auto writeRow = [&](std::string_view name, std::string_view value) {
@@ -83,7 +84,7 @@ void VerificationReportBlock::WriteSheet(ReportSheet& sheet) {
   for (const auto& [name, value] : summary) writeRow(name, value);
   sheet.merge(top + 2, kFirstPictureColumn, row - 1, kSecondPictureColumn, {},
               SheetStyle::ItemValue);
-  sheet.placePicture(top + 2, kFirstPictureColumn, barChartPng(*outcome));
+  sheet.placePicture(top + 2, kFirstPictureColumn, PicturePng(VerificationBarChart(*outcome)));
   sheet.writeBlockEnd(row);
 }
 

@@ -2,10 +2,23 @@
 // workbook, the ΔE2000 bar chart.
 #pragma once
 
+#include <QImage>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "files/report_block.h"
 #include "measurement/verification_run.h"
 
 namespace tintra {
+
+// What was verified: "BT.709 through the LUT BT709.cube", "BT.709 on the monitor".
+std::string VerificationSubject(const VerificationOutcome& outcome);
+// The rows after the patches: mean, 95 %, max and grey figures, the limits, "PASS" or "FAIL".
+std::vector<std::pair<std::string, std::string>> VerificationSummaryRows(
+    const VerificationOutcome& outcome);
+// ΔE2000 of every patch as a bar against the limits, captioned with the subject and summary.
+QImage VerificationBarChart(const VerificationOutcome& outcome);
 
 class VerificationReportBlock final : public ReportBlock {
  public:

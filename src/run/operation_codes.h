@@ -33,7 +33,8 @@ enum OperationCode : int {
   kCalibrateQuickLut = 16,
   kReadRgbGains = 15,
   kRemeasureGamma = 17,
-  kRefineLut = 18,  // the refinement of a .cube table through readings taken through it
+  kRefineLut = 18,    // the refinement of a .cube table through readings taken through it
+  kCheckWarmUp = 19,  // white and grey read in turn until the panel holds still
   kChangeInputSource = 20,
   kCalibrateAdcRgb = 21,
   kCalibrateAdcYpbpr = 22,

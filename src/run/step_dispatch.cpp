@@ -34,6 +34,7 @@ constexpr Row kRows[] = {
     {kReadRgbGains, kReadRgbGains},
     {kRemeasureGamma, kRemeasureGamma},
     {kRefineLut, kRefineLut},
+    {kCheckWarmUp, kCheckWarmUp},
     {kChangeInputSource, kChangeInputSource},
     // The two ADC calibrations share one test: a hand-over from 21 to 22 waits for the next tick.
     {kCalibrateAdcRgb, kCalibrateAdcYpbpr},

@@ -43,7 +43,9 @@ TEST_F(RunRecordsTest, AVerificationIsRecordedWithTheUnitItsSettingsAndEveryPatc
   EXPECT_EQ(record->failure, "none");
   EXPECT_EQ(record->unit.serial, "SN-0042");
   EXPECT_EQ(record->unit.calibrationId, window->MonitorId);
+  EXPECT_EQ(record->unit.model, "ZNK24-OX3");
   EXPECT_EQ(record->meter.model, "CA-310");
+  EXPECT_EQ(record->meter.serial, "");  // a CA-310 does not tell it
   EXPECT_EQ(record->meter.correction, "none");
   EXPECT_EQ(record->softwareVersion, "4.4.0.0");
   EXPECT_FALSE(record->station.empty());
@@ -56,6 +58,23 @@ TEST_F(RunRecordsTest, AVerificationIsRecordedWithTheUnitItsSettingsAndEveryPatc
   EXPECT_EQ(record->results.front().values.front().first, "deltaE00");
   EXPECT_EQ(record->settings.front(),
             (std::pair<std::string, std::string>{"colour space", "BT.709"}));
+}
+
+TEST_F(RunRecordsTest, AK10sSerialNumberIsRecordedWithItsModel) {
+  choose("K-10", sim::kSimK10Port);
+  clickConnect();
+  ASSERT_TRUE(loop.runUntil([this] { return readings > 0; }, 10'000));
+  window->runner().clearOutcome();
+  ASSERT_TRUE(window->verification().Start(VerificationRequest{}));
+  loop.runFor(5'000);
+  window->verification().Stop();
+  ASSERT_NE(awaitOutcome(10'000), nullptr);
+  ASSERT_TRUE(window->recorder().lastRecord());
+  const std::optional<RunRecord> record = stored(window->recorder().lastRecord()->runId);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->result, "stopped");
+  EXPECT_EQ(record->meter.model, "K-10");
+  EXPECT_EQ(record->meter.serial, "100234567");
 }
 
 TEST_F(RunRecordsTest, ARunRefusedAtItsStartIsRecordedAsFailedWithItsReason) {

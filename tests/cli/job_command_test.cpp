@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "records/record_book.h"
@@ -32,6 +35,23 @@ class JobCommandTest : public ::testing::Test {
                                   std::ostream& err) { return RunJobCommand(a, in, out, err); });
   }
 
+  // The text of a PDF file as pdftotext reads it, its blanks between words made single.
+  static std::string pdfText(const std::filesystem::path& file) {
+    const std::string command = "pdftotext -q -layout '" + file.string() + "' -";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return {};
+    std::string text;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get()))
+      text.append(buffer, n);
+    std::string single;
+    for (char c : text) {
+      if ((c == ' ' || c == '\n') && !single.empty() && (single.back() == ' ')) continue;
+      single += c == '\n' ? ' ' : c;
+    }
+    return single;
+  }
+
   std::vector<RunRecord> recordsOf(const std::string& serial) {
     auto opened = RecordBook::Open(dir_.path() / kRecordsFileName, "");
     if (!std::holds_alternative<std::unique_ptr<RecordBook>>(opened)) return {};
@@ -52,6 +72,11 @@ class JobCommandTest : public ::testing::Test {
 constexpr const char* kLineRecipe = R"([job]
 name = "OX3 line"
 report = "reports/{serial}_{date}.xlsx"
+certificate = "reports/{serial}.pdf"
+
+[[step]]
+kind = "warm-up"
+limit = 30
 
 [[step]]
 kind = "white"
@@ -82,19 +107,32 @@ TEST_F(JobCommandTest, AWarmUnitGoesThroughTheRecipeWithItsRunsRecordedUnderItsS
   std::vector<std::string> procedures;
   for (const RunRecord& r : runs) procedures.push_back(r.procedure + " " + r.result);
   EXPECT_EQ(procedures,
-            (std::vector<std::string>{"calibration completed", "calibration completed",
-                                      "quick LUT completed", "verification completed"}));
-  ASSERT_EQ(runs.size(), 4u);
+            (std::vector<std::string>{"warm-up check completed", "calibration completed",
+                                      "calibration completed", "quick LUT completed",
+                                      "verification completed"}));
+  ASSERT_EQ(runs.size(), 5u);
   const auto cube =
-      std::find_if(runs[2].files.begin(), runs[2].files.end(),
+      std::find_if(runs[3].files.begin(), runs[3].files.end(),
                    [](const RecordedFile& f) { return f.path.ends_with("BT709.cube"); });
-  ASSERT_NE(cube, runs[2].files.end());
+  ASSERT_NE(cube, runs[3].files.end());
   EXPECT_EQ(cube->sha256.size(), 64u);
-  EXPECT_EQ(runs[3].results.size(), 48u);
+  EXPECT_EQ(runs[4].results.size(), 48u);
   bool reportWritten = false;
   for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "reports"))
-    reportWritten = entry.path().filename().string().starts_with("SN-0042_");
+    reportWritten = reportWritten || entry.path().filename().string().starts_with("SN-0042_");
   EXPECT_TRUE(reportWritten);
+  // The certificate as a reader of PDF finds it: one page with the unit's facts and verdict.
+  const std::string certificate = pdfText(dir_.path() / "reports" / "SN-0042.pdf");
+  EXPECT_EQ(std::count(certificate.begin(), certificate.end(), '\f'), 1) << certificate;
+  for (const std::string& said : std::vector<std::string>{
+           "Calibration certificate", "Serial number SN-0042", "Station " + runs[4].station,
+           std::string("Monitor ZNK24-OX3 (ZNK24-OX3 V2.14 (sim))"), std::string("Meter CA-310"),
+           std::string("Correction none"), std::string("White point x 0.3"),
+           std::string("Gamma 2."), std::string("Verification BT.709 through the LUT BT709.cube"),
+           std::string("Mean ΔE00 0."), std::string("Verification result PASS"),
+           std::string("Verdict: PASS with warnings")}) {
+    EXPECT_NE(certificate.find(said), std::string::npos) << said << " in\n" << certificate;
+  }
 }
 
 TEST_F(JobCommandTest, AFailedStepEndsTheJobWithItsReason) {
@@ -115,8 +153,9 @@ TEST_F(JobCommandTest, ABadRecipeIsRefusedBeforeAnythingIsSentWithItsLine) {
   };
   for (const Case& c : std::vector<Case>{
            {"[[step]]\nkind = \"paint\"\n",
-            "tintra-cli job: recipe.toml:1: no step kind 'paint' (white, gamma, quick-lut, lut, "
-            "verify, uniformity, copy)\n"},
+            "tintra-cli job: recipe.toml:1: no step kind 'paint' (warm-up, white, gamma, "
+            "quick-lut, "
+            "lut, verify, uniformity, copy)\n"},
            {"[[step]]\nkind = \"white\"\nrows = [\"6500K\"]\nluminance = 100\n",
             "tintra-cli job: recipe.toml:4: a white step: --luminance wants 120 or 400, not "
             "'100'\n"},
@@ -128,6 +167,8 @@ TEST_F(JobCommandTest, ABadRecipeIsRefusedBeforeAnythingIsSentWithItsLine) {
            {"[job]\nreport = \"{serial}.pdf\"\n[[step]]\nkind = \"gamma\"\n",
             "tintra-cli job: recipe.toml:2: report: the name must end in .xlsx (a workbook) or "
             ".txt (text)\n"},
+           {"[job]\ncertificate = \"{serial}.txt\"\n[[step]]\nkind = \"gamma\"\n",
+            "tintra-cli job: recipe.toml:2: certificate: a PDF file's name ends in .pdf\n"},
            {"[[step]\n",
             "tintra-cli job: recipe.toml:1: Error while parsing table header: "
             "expected ']', saw '\\n'\n"},

@@ -46,5 +46,12 @@ TEST(ReaderCorpus, PointFiles) {
   replay("points", CheckGammaPointReader);
 }
 
+TEST(ReaderCorpus, JobRecipes) {
+  replay("recipe", CheckRecipeReader);
+}
+TEST(ReaderCorpus, StationSettings) {
+  replay("station", CheckStationSettingsReader);
+}
+
 }  // namespace
 }  // namespace tintra

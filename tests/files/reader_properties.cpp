@@ -11,9 +11,11 @@
 #include "files/ccmx_file.h"
 #include "files/color_space_run_state.h"
 #include "files/cube_file_reader.h"
+#include "files/job_recipe.h"
 #include "files/settings.h"
 #include "files/text_lines.h"
 #include "files/white_target_file.h"
+#include "records/station_settings.h"
 
 namespace tintra {
 
@@ -175,6 +177,38 @@ std::string CheckChartPointReader(std::string_view bytes) {
 
 std::string CheckGammaPointReader(std::string_view bytes) {
   return checkPointReader(bytes, cli::PointKind::Gamma);
+}
+
+std::string CheckRecipeReader(std::string_view bytes) {
+  const RecipeRead read = ParseJobRecipe(bytes);
+  if (!read.recipe) {
+    if (read.problem.empty()) return "refused without a reason";
+    return read.line < 0 ? "refused at a line before the first" : "";
+  }
+  if (!read.problem.empty()) return "read, yet with a problem: " + read.problem;
+  const JobRecipe& recipe = *read.recipe;
+  if (recipe.steps.empty()) return "read without a step";
+  int previous = 0;
+  for (const RecipeStep& step : recipe.steps) {
+    if (step.kind.empty()) return "a step without a kind";
+    if (step.line <= previous) return "steps out of the file's order";
+    previous = step.line;
+    if (!std::is_sorted(
+            step.settings.begin(), step.settings.end(),
+            [](const RecipeSetting& a, const RecipeSetting& b) { return a.line < b.line; }))
+      return "settings out of the file's order";
+  }
+  for (const std::string* pattern : {&recipe.report, &recipe.certificate}) {
+    if (CheckNamePattern(*pattern)) return "a name pattern read that is refused: " + *pattern;
+  }
+  return "";
+}
+
+std::string CheckStationSettingsReader(std::string_view bytes) {
+  const StationSettings read = ParseStationSettings(bytes);
+  const StationSettings again = ParseStationSettings(FormatStationSettings(read));
+  if (again != read) return "saved settings read back differently";
+  return "";
 }
 
 }  // namespace tintra

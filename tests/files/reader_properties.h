@@ -26,5 +26,10 @@ std::string CheckConfigReader(std::string_view bytes);
 // the chart's or the gamma view's ranges that save and load back the same.
 std::string CheckChartPointReader(std::string_view bytes);
 std::string CheckGammaPointReader(std::string_view bytes);
+// A job recipe: refused with a reason, or steps each with a kind, in the file's order, their
+// settings in order too, and name patterns that are accepted.
+std::string CheckRecipeReader(std::string_view bytes);
+// Station.ini: whatever it holds, the settings read save and load back the same.
+std::string CheckStationSettingsReader(std::string_view bytes);
 
 }  // namespace tintra

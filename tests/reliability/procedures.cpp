@@ -297,6 +297,25 @@ std::vector<Procedure> procedures() {
           [](FaultBench& b) { return b.window->matchPass().lastEnd() == RunEnd::Completed; },
       .stop = [](FaultBench& b) { b.window->matchPass().Stop(); },
   });
+  rows.push_back({
+      .name = "WarmUpCheck",
+      .meterFaultsApply = true,
+      .midway = 2 * kMinute,
+      .bound = 10 * kMinute,
+      // A fault it cannot notice leaves a cold panel's check going until the panel settles.
+      .mayCarryOn = true,
+      .start =
+          [](FaultBench& b) {
+            b.window->warmUpCheck().Start();
+            b.loop.runFor(0);
+          },
+      .running = [](FaultBench& b) { return b.window->warmUpCheck().running(); },
+      .progress = [](FaultBench& b) -> long {
+        return static_cast<long>(b.window->warmUpCheck().samples().size());
+      },
+      .succeeded = [](FaultBench& b) { return b.window->warmUpCheck().steadyAfter().has_value(); },
+      .stop = [](FaultBench& b) { b.window->warmUpCheck().Stop(); },
+  });
   rows.push_back(calibrationRow("WhitePoint", 10 * kSecond, true, false));
   rows.push_back(calibrationRow("Gamma", 20 * kSecond, false, true));
   rows.push_back({

@@ -208,4 +208,10 @@ PanelModel::Residuals PanelModel::residuals(std::span<const PatchReading> readin
   return {std::sqrt(additiveSum / count), std::sqrt(correctedSum / count)};
 }
 
+PanelXyz PanelXyzOf(const ColorReading& r) {
+  if (r.lv <= 0.0) return {0.0, 0.0, 0.0};
+  if (!(r.y > 0.0)) return {NAN, NAN, NAN};
+  return {r.x * r.lv / r.y, r.lv, (1.0 - r.x - r.y) * r.lv / r.y};
+}
+
 }  // namespace tintra

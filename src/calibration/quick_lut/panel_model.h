@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calibration/quick_lut/tone_response.h"
+#include "meters/color_reading.h"
 
 namespace tintra {
 
@@ -18,6 +19,9 @@ using PanelXyz = std::array<double, 3>;
 using PanelCode = std::array<double, 3>;
 // Light of each channel as a fraction of its full drive, each 0…1.
 using ChannelLight = std::array<double, 3>;
+
+// X, Y, Z of a reading: black without light, not a number when its chromaticity is no colour.
+PanelXyz PanelXyzOf(const ColorReading& reading);
 
 struct PatchReading {
   PanelCode code{};

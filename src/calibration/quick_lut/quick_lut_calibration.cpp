@@ -32,13 +32,6 @@ ColorStandard standardOf(int index) {
   return static_cast<ColorStandard>(index);
 }
 
-// X, Y, Z of a reading; none when its chromaticity is not a colour.
-PanelXyz xyzOf(const ColorReading& r) {
-  if (r.lv <= 0.0) return {0.0, 0.0, 0.0};
-  if (!(r.y > 0.0)) return {NAN, NAN, NAN};
-  return {r.x * r.lv / r.y, r.lv, (1.0 - r.x - r.y) * r.lv / r.y};
-}
-
 LutTriple rounded(const CubeEntry& entry) {
   return {static_cast<std::int32_t>(std::lround(entry[0])),
           static_cast<std::int32_t>(std::lround(entry[1])),
@@ -138,7 +131,7 @@ std::optional<TimerRequest> QuickLutStepper::setUp() {
 }
 
 std::optional<TimerRequest> QuickLutStepper::warmUpWhite() {
-  run_.warmUp.push_back({t_.env().loop.now(), xyzOf(t_.reading()), {}});
+  run_.warmUp.push_back({t_.env().loop.now(), PanelXyzOf(t_.reading()), {}});
   drawPatch(kGrey);
   store({QuickLutStep::Phase::WarmUpGrey, 0, step_.standard});
   return TimerRequest{kRequestTimer, delay()};
@@ -148,7 +141,7 @@ std::optional<TimerRequest> QuickLutStepper::warmUpWhite() {
 std::optional<TimerRequest> QuickLutStepper::warmUpGrey() {
   if (run_.warmUp.empty()) return startPlan();
   WarmUpSample& sample = run_.warmUp.back();
-  sample.grey = xyzOf(t_.reading());
+  sample.grey = PanelXyzOf(t_.reading());
   const Millis now = t_.env().loop.now();
   const long minutes = static_cast<long>((now - run_.startedAt) / 60'000);
   char text[128];
@@ -187,7 +180,7 @@ std::optional<TimerRequest> QuickLutStepper::measure() {
   }
   const LutTriple& patch = run_.plan[index];
   run_.readings.push_back(
-      {{double(patch[0]), double(patch[1]), double(patch[2])}, xyzOf(t_.reading())});
+      {{double(patch[0]), double(patch[1]), double(patch[2])}, PanelXyzOf(t_.reading())});
   ShowColorSpaceResult(t_.controls().colorSpaceList, t_.reading(), patch);
   t_.showProgress();
   if (index + 1 < run_.plan.size()) {
