@@ -132,6 +132,7 @@ bool CTintraDlg::PreTranslateMessage(int group, int value) {
         calib_->colorSpaceStep = static_cast<int>(8.0 / (position + 1) + 0.5);
         calib_->RefreshColorSpaceOptions();
       }
+      if (value == setup::kCorrectionCommand) correctionChosen();
       return true;
     case kSaveNowGroup:
       if (!requireMonitor()) return false;

@@ -69,6 +69,10 @@ void CTintraDlg::connect() {
   } else {
     identification_->Forget();  // no monitor answers on a port that did not open
   }
+  // The folder may hold new matrices; the one chosen is weighed again now the meter tells its
+  // serial number.
+  setup_->RefreshCorrectionList();
+  if (setup_->chosenCorrectionFile()) correctionChosen();
   if (meters_->state.meterPresent) {
     controls_.get<Edit>(kMeterLabel).setText(std::string(MeterTypeName(settings.type)));
     if (!monitorSerial_.open) setTimer(kMeterSetupTimer, kFirstTickDelay);

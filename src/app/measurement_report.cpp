@@ -25,6 +25,7 @@ Report CTintraDlg::measurementReport() {
   report.header.monitorId = MonitorId;
   report.header.model = controls_.get<Edit>(kMonitorLabel).text();
   report.header.probe = controls_.get<Edit>(kMeterLabel).text();
+  if (correction_) report.header.correction = correction_->name;
   const std::time_t now = std::time(nullptr);
   localtime_r(&now, &report.header.savedAt);
   for (const auto& block : reportBlocks_) report.blocks.push_back(block.get());

@@ -56,4 +56,13 @@ ModelessDialog MakeCopyConfirmation() {
   return confirmation;
 }
 
+ModelessDialog MakeCorrectionConfirmation() {
+  ModelessDialog confirmation(
+      "Correction", {"This correction matrix was made for another meter.", "Use it all the same?"},
+      360, 150);
+  confirmation.controls().add<Edit>(dialog_ids::kCorrectionReason).setReadOnly(true);
+  addButtons(confirmation, true);
+  return confirmation;
+}
+
 }  // namespace tintra

@@ -1,4 +1,4 @@
-// The four small modeless dialogs of the main window: created on first use, then shown again.
+// The small modeless dialogs of the main window: created on first use, then shown again.
 #pragma once
 
 #include <functional>
@@ -48,13 +48,16 @@ inline constexpr int kAboutVersion = 1088;
 inline constexpr int kCountdown = 1066;
 inline constexpr int kCopySource = 1070;
 inline constexpr int kCopyTarget = 1067;
+inline constexpr int kCorrectionReason = 1111;
 }  // namespace dialog_ids
 
-// Makes the About box, the auto-save prompt, the failure notice and the copy confirmation with
-// their texts and buttons; their handlers are the main window's.
+// Makes the About box, the auto-save prompt, the failure notice, the copy confirmation and the
+// question whether a correction made for another meter is used all the same, with their texts and
+// buttons; their handlers are the main window's.
 ModelessDialog MakeAboutBox(int major, int minor);
 ModelessDialog MakeSavePrompt();
 ModelessDialog MakeFailureNotice();
 ModelessDialog MakeCopyConfirmation();
+ModelessDialog MakeCorrectionConfirmation();
 
 }  // namespace tintra

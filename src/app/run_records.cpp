@@ -84,10 +84,16 @@ void addCalibration(const CalibrationDocument& document, const WhiteTargets& row
     facts.results.push_back({"measured gamma", {{"gamma", document.measuredGamma}}});
 }
 
-std::string correctionOf(const SensorDeviation& deviation) {
-  if (deviation == SensorDeviation{}) return "none";
-  return "sensor deviation x " + std::to_string(deviation.dx) + "/10000, y " +
-         std::to_string(deviation.dy) + "/10000, Lv " + std::to_string(deviation.dY) + " cd/m²";
+// The correction matrix first, as every reading goes through it before the sensor deviation.
+std::string correctionOf(const MeterSettings& meter) {
+  std::string text = meter.correction ? "matrix " + meter.correction->name : std::string();
+  if (meter.deviation != SensorDeviation{}) {
+    const SensorDeviation& deviation = meter.deviation;
+    text += (text.empty() ? "" : ", then ") + std::string("sensor deviation x ") +
+            std::to_string(deviation.dx) + "/10000, y " + std::to_string(deviation.dy) +
+            "/10000, Lv " + std::to_string(deviation.dY) + " cd/m²";
+  }
+  return text.empty() ? "none" : text;
 }
 
 }  // namespace
@@ -111,7 +117,7 @@ RunFacts CTintraDlg::factsOfRun(const RunOutcome& outcome) const {
   facts.meter.model = std::string(MeterTypeName(meter.type));
   // Of the meters, only the K-10 tells its serial number.
   if (meter.type == MeterType::K10) facts.meter.serial = k10_.readSerialNumber();
-  facts.meter.correction = correctionOf(meter.deviation);
+  facts.meter.correction = correctionOf(meter);
   if (outcome.procedure == VerificationRun::kName) addVerification(*verification_, facts);
   if (outcome.procedure == UniformityRun::kName) addUniformity(*uniformity_, facts);
   if (outcome.procedure == kCalibrationName) addCalibration(calibration_, whiteTargets_, facts);

@@ -169,6 +169,8 @@ class CTintraDlg : private CalibrationHost {
   // readings); the log names it.
   void UseReadingCorrection(std::optional<ReadingCorrection> correction);
   const std::optional<ReadingCorrection>& readingCorrection() const { return correction_; }
+  // The serial number the connected meter told, where it tells one (the K-10's); empty otherwise.
+  std::string connectedMeterSerial() const;
   ProbeIndicator& probeIndicator() {
     return controls_.get<ProbeIndicator>(main_window::kProbePosition);
   }
@@ -197,6 +199,9 @@ class CTintraDlg : private CalibrationHost {
   ModelessDialog* savePrompt() { return savePrompt_ ? &*savePrompt_ : nullptr; }
   ModelessDialog* failureNotice() { return failureNotice_ ? &*failureNotice_ : nullptr; }
   ModelessDialog* copyConfirmation() { return copyConfirmation_ ? &*copyConfirmation_ : nullptr; }
+  ModelessDialog* correctionConfirmation() {
+    return correctionConfirmation_ ? &*correctionConfirmation_ : nullptr;
+  }
   bool pagesCreated() const { return setup_ != nullptr; }
   // The page the tab control shows (0 Measure, 1 Calibration, 2 Setup), -1 before start-up.
   int shownPage() const { return shownPage_; }
@@ -271,6 +276,10 @@ class CTintraDlg : private CalibrationHost {
   void createHdrVerification();
   void createMeterMatching();
   void createWarmUpCheck();
+  // The Setup page's "Correction" choice read and weighed against the meter: put in use, or asked
+  // about when it was made for another meter.
+  void correctionChosen();
+  ModelessDialog& correctionConfirmationDialog();
   std::optional<ColorStandard> standardToVerify();
   void createRefinement();
   bool startDataCopy();
@@ -318,6 +327,15 @@ class CTintraDlg : private CalibrationHost {
   std::unique_ptr<WarmUpCheck> warmUpCheck_;
   std::unique_ptr<MatchPatchPass> matchPass_;
   std::optional<ReadingCorrection> correction_;
+  // A correction the operator chose to use on a meter it was not made for, and that meter.
+  struct CorrectionConsent {
+    ReadingCorrection correction;
+    MeterType model = MeterType::Ca310;
+    std::string serial;
+    bool operator==(const CorrectionConsent&) const = default;
+  };
+  std::optional<CorrectionConsent> askedConsent_;  // the question the dialog puts
+  std::optional<CorrectionConsent> consent_;       // the last one the operator gave
   std::unique_ptr<Ccalib> calib_;
   std::unique_ptr<Setup> setup_;
   // The pages as the calibrations and the data copy read and show them; made with the pages.
@@ -347,6 +365,7 @@ class CTintraDlg : private CalibrationHost {
   std::optional<ModelessDialog> savePrompt_;
   std::optional<ModelessDialog> failureNotice_;
   std::optional<ModelessDialog> copyConfirmation_;
+  std::optional<ModelessDialog> correctionConfirmation_;
   ShownPatch shownPatch_;  // what the monitor was last told to show
   RunJournalKeeper readingJournals_{lutFolder, MonitorId};
   RunRecorder recorder_;

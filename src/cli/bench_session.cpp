@@ -93,8 +93,7 @@ void tellMeterMissing(CTintraDlg& window, MeterType model, std::string_view comm
 // The correction's serial against the connected meter's, known only once it is connected.
 std::optional<std::string> serialMismatch(const ConnectionOptions& options, CTintraDlg& window) {
   if (!options.correction || options.correctionForAnyMeter) return std::nullopt;
-  return CorrectionMismatch(*options.correction, *options.model,
-                            ConnectedMeterSerial(window, *options.model));
+  return CorrectionMismatch(*options.correction, *options.model, window.connectedMeterSerial());
 }
 
 int runWindow(const ConnectionOptions& options, std::string_view command, QueuedEventLoop& loop,
@@ -316,10 +315,6 @@ bool ConnectOtherMeter(Session& session, MeterType model, const std::string& por
   if (window.meters().state.meterPresent) return true;
   tellMeterMissing(window, model, command, err);
   return false;
-}
-
-std::string ConnectedMeterSerial(CTintraDlg& window, MeterType model) {
-  return model == MeterType::K10 ? window.k10().readSerialNumber() : std::string();
 }
 
 bool WaitForFirstReading(Session& session, std::string_view command, std::ostream& err) {

@@ -102,9 +102,6 @@ struct Session {
 bool ConnectOtherMeter(Session& session, MeterType model, const std::string& port, bool simulate,
                        std::string_view command, std::ostream& err);
 
-// The serial number the connected meter told, where it tells one (the K-10's); empty otherwise.
-std::string ConnectedMeterSerial(CTintraDlg& window, MeterType model);
-
 // Runs the program's window over the simulated bench or the real ports: `prepare` before start-up,
 // then Connect, `body` while connected, then Disconnect. Returns the body's status, or 1 with a
 // message on `err` (prefixed by `command`) when the window or the meter cannot be set up. The

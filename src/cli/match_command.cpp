@@ -63,7 +63,7 @@ class Match {
         ReadBothMeters(s_, options_.meters, options_.connection, "match", err_, progress_);
     if (!passes) return 1;
     const MeterType field = *options_.connection.model;
-    const MatchingSubjects subjects{field, ConnectedMeterSerial(s_.window, field),
+    const MatchingSubjects subjects{field, s_.window.connectedMeterSerial(),
                                     std::string(MeterTypeName(options_.meters.reference)),
                                     options_.displayKind, ReadingJournalCreatedTime()};
     const MatchingFit fit = FitMeterMatching(passes->reference, passes->field, subjects);

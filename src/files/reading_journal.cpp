@@ -70,8 +70,15 @@ bool isFullWhite(const JournalRgb& rgb) {
   return rgb[0] == kFullDrive && rgb[1] == kFullDrive && rgb[2] == kFullDrive;
 }
 
+// A keyword's value between its quotes: no quote and no line break.
+std::string quotable(std::string_view text) {
+  std::string value;
+  for (const char c : text) value += c == '"' || c == '\r' || c == '\n' ? '_' : c;
+  return value;
+}
+
 // The header up to the white's slot, and after it.
-std::string headerOpening(std::string_view created) {
+std::string headerOpening(std::string_view created, std::string_view correction) {
   std::string text =
       "CTI3\r\n\r\n"
       "DESCRIPTOR \"Tintra reading journal\"\r\n"
@@ -81,6 +88,8 @@ std::string headerOpening(std::string_view created) {
       "KEYWORD \"DEVICE_CLASS\"\r\nDEVICE_CLASS \"DISPLAY\"\r\n"
       "KEYWORD \"COLOR_REP\"\r\nCOLOR_REP \"RGB_XYZ\"\r\n"
       "KEYWORD \"NORMALIZED_TO_Y_100\"\r\nNORMALIZED_TO_Y_100 \"NO\"\r\n";
+  if (!correction.empty())
+    text += "KEYWORD \"METER_CORRECTION\"\r\nMETER_CORRECTION \"" + quotable(correction) + "\"\r\n";
   return text;
 }
 
@@ -106,15 +115,17 @@ std::string ReadingJournalCreatedTime() {
   return localTime("%a %b %d %H:%M:%S %Y");
 }
 
-std::string ReadingJournalHeader(std::string_view created) {
-  return headerOpening(created) + *whiteSlot(std::nullopt) + std::string(kHeaderClosing);
+std::string ReadingJournalHeader(std::string_view created, std::string_view correction) {
+  return headerOpening(created, correction) + *whiteSlot(std::nullopt) +
+         std::string(kHeaderClosing);
 }
 
 std::optional<ReadingJournal> ReadingJournal::Create(const std::filesystem::path& path,
-                                                     std::string_view created) {
+                                                     std::string_view created,
+                                                     std::string_view correction) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return std::nullopt;
-  const std::string header = ReadingJournalHeader(created);
+  const std::string header = ReadingJournalHeader(created, correction);
   if (!writeAt(fd, header + std::string(kDataEnd), 0)) {
     const int error = errno;  // for the caller's message
     ::close(fd);
@@ -122,17 +133,18 @@ std::optional<ReadingJournal> ReadingJournal::Create(const std::filesystem::path
     errno = error;
     return std::nullopt;
   }
-  return ReadingJournal(fd, path, static_cast<long long>(headerOpening(created).size()),
+  return ReadingJournal(fd, path, static_cast<long long>(headerOpening(created, correction).size()),
                         static_cast<long long>(header.size()));
 }
 
 std::optional<ReadingJournal> ReadingJournal::CreateIn(const std::filesystem::path& folder,
-                                                       std::string_view stem) {
+                                                       std::string_view stem,
+                                                       std::string_view correction) {
   const std::string base = fileNamePart(stem) + "_" + localTime("%Y%m%d_%H%M%S");
   const std::string created = ReadingJournalCreatedTime();
   for (int n = 1; n <= kNameTries; ++n) {
     const std::string name = n == 1 ? base : base + "_" + std::to_string(n);
-    auto journal = Create(folder / (name + ".ti3"), created);
+    auto journal = Create(folder / (name + ".ti3"), created, correction);
     if (journal || errno != EEXIST) return journal;
   }
   return std::nullopt;

@@ -19,13 +19,16 @@ using JournalXyz = std::array<double, 3>;
 class ReadingJournal {
  public:
   // Creates `path` (never over an existing file) with the header and an empty data table; none
-  // (errno saying why) when it cannot.
+  // (errno saying why) when it cannot. A `correction` (the meter correction the readings go
+  // through) is named in the header's METER_CORRECTION.
   static std::optional<ReadingJournal> Create(const std::filesystem::path& path,
-                                              std::string_view created);
+                                              std::string_view created,
+                                              std::string_view correction = {});
   // A new journal in `folder` named after `stem` and the time, "STEM_YYYYMMDD_HHMMSS.ti3", with a
   // number added when that name is taken.
   static std::optional<ReadingJournal> CreateIn(const std::filesystem::path& folder,
-                                                std::string_view stem);
+                                                std::string_view stem,
+                                                std::string_view correction = {});
   ReadingJournal(ReadingJournal&& other) noexcept;
   ReadingJournal& operator=(ReadingJournal&& other) noexcept;
   ~ReadingJournal();
@@ -62,6 +65,6 @@ std::string ReadingJournalCreatedTime();
 
 // The file's text before its first reading. It holds a fixed-size slot, a comment until the
 // white is known, that the white's keyword is later written over in place.
-std::string ReadingJournalHeader(std::string_view created);
+std::string ReadingJournalHeader(std::string_view created, std::string_view correction = {});
 
 }  // namespace tintra

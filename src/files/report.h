@@ -10,10 +10,11 @@
 namespace tintra {
 
 struct ReportHeader {
-  std::string monitorId;  // the monitor's calibration ID
-  std::string model;      // the main window's monitor box
-  std::string probe;      // the main window's meter box
-  std::tm savedAt{};      // local date and time of saving
+  std::string monitorId;   // the monitor's calibration ID
+  std::string model;       // the main window's monitor box
+  std::string probe;       // the main window's meter box
+  std::tm savedAt{};       // local date and time of saving
+  std::string correction;  // the meter correction the readings went through; empty for none
 };
 
 struct Report {

@@ -36,6 +36,11 @@ void writeHeader(ReportSheet& sheet, const ReportHeader& header) {
     sheet.write(row, kDataColumn, value, SheetStyle::HeaderValue);
     ++row;
   }
+  // Only a report of corrected readings has the line, in the row left free above the blocks.
+  if (!header.correction.empty()) {
+    sheet.write(row, kItemColumn, "Correction", SheetStyle::HeaderLabel);
+    sheet.write(row, kDataColumn, header.correction, SheetStyle::HeaderValue);
+  }
 }
 
 }  // namespace

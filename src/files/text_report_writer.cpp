@@ -8,6 +8,8 @@ namespace tintra {
 std::string FormatTextReport(const Report& report) {
   ReportText text;
   text.write("\n\tMonitor ID : " + report.header.monitorId + "\n");
+  if (!report.header.correction.empty())
+    text.write("\tCorrection : " + report.header.correction + "\n");
   for (ReportBlock* block : report.blocks) block->WriteText(text);
   return text.text();
 }

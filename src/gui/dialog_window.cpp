@@ -21,6 +21,8 @@ const char* fieldLabel(int id) {
       return view_texts::kCopySourceLabel;
     case dialog_ids::kCopyTarget:
       return view_texts::kCopyTargetLabel;
+    case dialog_ids::kCorrectionReason:
+      return view_texts::kCorrectionReasonLabel;
     default:
       return nullptr;
   }

@@ -42,6 +42,7 @@ inline constexpr const char* kParityLabel = "Parity";
 inline constexpr const char* kStopBitsLabel = "Stop bits";
 inline constexpr const char* kCalFileLabel = "Cal File";
 inline constexpr const char* kJetiLabel = "ZETI";
+inline constexpr const char* kCorrectionLabel = "Correction";
 inline constexpr const char* kInternalPatternGroup = "Internal Pattern";
 inline constexpr const char* kPatternLabel = "Pattern";
 inline constexpr const char* kFullColorGroup = "Full Color";
@@ -66,5 +67,7 @@ inline constexpr const char* kColorSpaceStepLabel = "Color Space Step:";
 // The copy confirmation's two fields.
 inline constexpr const char* kCopySourceLabel = "Source :";
 inline constexpr const char* kCopyTargetLabel = "Target :";
+// The correction confirmation's field.
+inline constexpr const char* kCorrectionReasonLabel = "Why:";
 
 }  // namespace tintra::view_texts

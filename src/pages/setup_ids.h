@@ -48,6 +48,7 @@ enum Id : int {
   kColorSpaceStep = 1026,
   kMeasureAfterCalibration = 1094,
   kRegammaAfterCalibration = 1095,
+  kCorrection = 1110,  // the correction matrix every reading goes through
 };
 
 inline constexpr std::array kBaudRates = {"9600", "19200", "38400"};
@@ -67,6 +68,11 @@ inline constexpr std::array kSpyderPanelTypes = {
     "Wide-Gamut LCD/ CCFL2",
 };
 
+// The "Correction" list's first entry: the meter's readings as they come.
+inline constexpr const char* kNoCorrection = "none";
+// The correction matrices the list offers: the files of the working folder with this extension.
+inline constexpr const char* kCorrectionExtension = ".ccmx";
+
 // The K-10 holds matrices 0 to 93; the list shows more entries than that.
 inline constexpr int kK10FirstInvalidMatrix = 94;
 inline constexpr const char* kK10MatrixRangeMessage = "Please select matrix num 0 to 93.";
@@ -78,6 +84,7 @@ inline constexpr int kGammaColorEnableCommand = 6;
 inline constexpr int kGammaColorDisableCommand = 7;
 inline constexpr int kK10MatrixCommand = 8;
 inline constexpr int kColorSpaceStepCommand = 9;
+inline constexpr int kCorrectionCommand = 10;
 inline constexpr int kCopyGroup = 7;
 inline constexpr int kReadEepromCommand = 1;
 inline constexpr int kWriteEepromCommand = 2;

@@ -130,6 +130,8 @@ void Setup::createControls() {
   step.setSelection(0);
   c.add<Button>(kMeasureAfterCalibration, Button::Kind::CheckBox, "Measurement after calibration:");
   c.add<Button>(kRegammaAfterCalibration, Button::Kind::CheckBox, "Regamma after calibration:");
+  c.add<ComboBox>(kCorrection);
+  RefreshCorrectionList();
 
   for (const auto& [spinId, boxId] : kColorSpins) {
     c.control(spinId).setEnabled(false);
@@ -160,6 +162,7 @@ void Setup::wireHandlers() {
     SaveSettings();
   };
   c.get<ComboBox>(kCalFile).onSelect = [this] { calFileChosen(); };
+  c.get<ComboBox>(kCorrection).onSelect = post(kPatternGroup, kCorrectionCommand);
 
   c.get<Button>(kDrawPattern).onClick = [this] {
     normaliseColorBoxesIfFullColor();
@@ -229,6 +232,8 @@ void Setup::ApplyMeterModel() {
     fill(calFile, kSpyderPanelTypes);
     calFile.setSelection(0);
   }
+  // A chosen correction is weighed again against the meter now chosen.
+  if (chosenCorrectionFile()) poster_.postCommand(kPatternGroup, kCorrectionCommand);
   SaveSettings();
 }
 
@@ -245,6 +250,8 @@ void Setup::LockConnectionControls(bool locked) {
     c.control(id).setEnabled(type == MeterType::Jeti && !locked);
   // A connected K-10 can change matrix; a Spyder4's panel type is fixed once connected.
   c.control(kCalFile).setEnabled(type == MeterType::K10 || (type == MeterType::Spyder4 && !locked));
+  // Connected or not, a correction may be chosen while no procedure runs.
+  c.control(kCorrection).setEnabled(true);
 }
 
 void Setup::EnableSetupControls(bool enable) {
@@ -254,6 +261,8 @@ void Setup::EnableSetupControls(bool enable) {
   const bool fullColor = enable && patternIndex() == kFullColorPattern;
   for (const auto& colorSpin : kColorSpins) c.control(colorSpin.spin).setEnabled(fullColor);
   for (int id : kOperationalControls) c.control(id).setEnabled(enable);
+  // A run's readings all go through the one correction it started with.
+  c.control(kCorrection).setEnabled(enable);
 }
 
 void Setup::EnableFullColorControls(bool enable) {
@@ -267,6 +276,39 @@ SensorDeviation Setup::ReadSensorDeviation() const {
   return tintra::ReadSensorDeviation(controls_.get<Edit>(kDeviationX).text(),
                                      controls_.get<Edit>(kDeviationY).text(),
                                      controls_.get<Edit>(kDeviationLv).text());
+}
+
+void Setup::RefreshCorrectionList() {
+  auto& list = controls_.get<ComboBox>(kCorrection);
+  const std::string chosen = list.selection() > 0 ? list.selectedText() : std::string();
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(startDirectory_, error), end; !error && it != end;
+       it.increment(error)) {
+    const auto& path = it->path();
+    std::error_code notAFile;
+    if (equalNoCase(path.extension().string(), kCorrectionExtension) &&
+        it->is_regular_file(notAFile))
+      names.push_back(path.filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  list.clear();
+  list.addItem(kNoCorrection);
+  for (auto& name : names) list.addItem(std::move(name));
+  ShowCorrection(chosen.empty() ? std::nullopt : std::optional(chosen));
+}
+
+std::optional<std::filesystem::path> Setup::chosenCorrectionFile() const {
+  const auto& list = controls_.get<ComboBox>(kCorrection);
+  if (list.selection() <= 0) return std::nullopt;
+  return startDirectory_ / list.selectedText();
+}
+
+void Setup::ShowCorrection(const std::optional<std::string>& name) {
+  auto& list = controls_.get<ComboBox>(kCorrection);
+  const auto& items = list.items();
+  const auto found = name ? std::find(items.begin() + 1, items.end(), *name) : items.end();
+  list.setSelection(found == items.end() ? 0 : static_cast<int>(found - items.begin()));
 }
 
 void Setup::settingsFromControls() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ class Setup {
   void EnableFullColorControls(bool enable);
   void ApplyMeterModel();
   SensorDeviation ReadSensorDeviation() const;
+  // The "Correction" list anew: "none", then the correction matrix files of the working folder
+  // by name; the entry chosen stays chosen while its file is there.
+  void RefreshCorrectionList();
+  // The file the "Correction" list names; none for "none".
+  std::optional<std::filesystem::path> chosenCorrectionFile() const;
+  // Shows `name` (a file of the list, or none) as chosen without asking anything of the window.
+  void ShowCorrection(const std::optional<std::string>& name);
   void SaveSettings();
   void LoadSettings();
 

@@ -71,8 +71,9 @@ std::optional<ReadingJournal> RunJournalKeeper::open(const JournalPlace& place,
       file.empty() || place.part.empty() ? file : ReadingJournalPartPath(file, place.part);
   auto journal = given.empty()
                      ? ReadingJournal::CreateIn(
-                           folder_, place.part.empty() ? monitorId_ : monitorId_ + "_" + place.part)
-                     : ReadingJournal::Create(given, ReadingJournalCreatedTime());
+                           folder_, place.part.empty() ? monitorId_ : monitorId_ + "_" + place.part,
+                           correction)
+                     : ReadingJournal::Create(given, ReadingJournalCreatedTime(), correction);
   if (journal) return journal;
   const std::string reason = std::strerror(errno);
   problem = given.empty() ? "Cannot create a reading journal in \"" + folder_.string() + "\" (" +

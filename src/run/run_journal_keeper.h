@@ -29,6 +29,8 @@ class RunJournalKeeper {
   // ("NAME_BT709.ti3").
   bool keep = true;
   std::filesystem::path file;
+  // The meter correction the readings go through, named in every journal made; empty for none.
+  std::string correction;
 
   // The newest reading, taken while `running` ran (none: nothing did) with `patch` on the monitor,
   // journalled when the procedure is. A reading of something other than a plain field has no

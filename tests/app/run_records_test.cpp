@@ -91,5 +91,26 @@ TEST_F(RunRecordsTest, ARunRefusedAtItsStartIsRecordedAsFailedWithItsReason) {
   EXPECT_EQ(record->startedAt, record->endedAt);
 }
 
+TEST_F(RunRecordsTest, NamesTheCorrectionMatrixBeforeTheSensorDeviation) {
+  struct Case {
+    const char* deviationX;
+    const char* correction;
+  };
+  for (const Case& c : {Case{"0", "matrix CA-310_standard.ccmx"},
+                        Case{"5",
+                             "matrix CA-310_standard.ccmx, then sensor deviation x 5/10000, "
+                             "y 0/10000, Lv 0 cd/m²"}}) {
+    SCOPED_TRACE(c.deviationX);
+    window->setupPage().controls().get<Edit>(setup::kDeviationX).setText(c.deviationX);
+    window->UseReadingCorrection(ReadingCorrection{
+        "CA-310_standard.ccmx", "CA-310", "", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}});
+    window->runner().clearOutcome();
+    EXPECT_FALSE(window->verification().Start(VerificationRequest{}));
+    ASSERT_NE(awaitOutcome(1000), nullptr);
+    ASSERT_TRUE(window->recorder().lastRecord());
+    EXPECT_EQ(window->recorder().lastRecord()->meter.correction, c.correction);
+  }
+}
+
 }  // namespace
 }  // namespace tintra

@@ -9,6 +9,7 @@
 
 #include "cli/calibrate_command.h"
 #include "cli/measure_run_command.h"
+#include "files/ccmx_file.h"
 #include "platform/text_file.h"
 #include "support/cgats_reader.h"
 #include "support/cli_run.h"
@@ -107,6 +108,37 @@ TEST(JournalProfile, MeasureRunJournalsProfileEachColorSpace) {
     ASSERT_TRUE(error) << stem << ": " << profiler.said();
     EXPECT_LT(*error, 1.0) << stem;
   }
+}
+
+// Readings through a meter correction: the journal names it, and ArgyllCMS takes the journal as
+// it takes any other.
+TEST(JournalProfile, CorrectedJournalNamesItsCorrectionAndStillProfiles) {
+  if (!ColourProfiler::Installed()) GTEST_SKIP() << "ArgyllCMS is not installed";
+  TempDirectory dir;
+  CcmxFile matrix;
+  matrix.description = "near the identity";
+  matrix.instrument = "CA-310";
+  matrix.display = "standard";
+  matrix.reference = "JETI";
+  matrix.matrix = {{{1.01, 0.005, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.01, 0.98}}};
+  const auto ccmx = dir.path() / "CA-310_standard.ccmx";
+  ASSERT_TRUE(WriteCcmxFile(ccmx, matrix));
+  std::string err;
+  ASSERT_EQ(runCommand(RunMeasureRunCommand,
+                       {"--simulate", "--spaces", "Native", "--correction", ccmx.string(), "--ti3",
+                        (dir.path() / "run.ti3").string()},
+                       err),
+            0)
+      << err;
+  std::string problem;
+  const auto table = ReadCgats(ReadRegularFile(dir.path() / "run.ti3", 1 << 24).bytes, problem);
+  ASSERT_TRUE(table) << problem;
+  EXPECT_EQ(table->keywords.at("METER_CORRECTION"), "CA-310_standard.ccmx");
+  const ColourProfiler profiler(dir.path(), "run");
+  ASSERT_TRUE(profiler.makeProfile()) << profiler.said();
+  const auto error = profiler.averageError();
+  ASSERT_TRUE(error) << profiler.said();
+  EXPECT_LT(*error, 1.0);
 }
 
 }  // namespace

@@ -88,6 +88,30 @@ TEST(ReadingJournal, HeaderHoldsTheBrightestWhite) {
   EXPECT_EQ(contents(path).find(dataStart) + dataStart.size(), headerSize);
 }
 
+TEST(ReadingJournal, NamesTheMeterCorrectionInItsHeader) {
+  TempDirectory dir;
+  struct Case {
+    const char* correction;
+    const char* named;  // the header's METER_CORRECTION, or none
+  };
+  for (const Case& c : {Case{"", nullptr}, Case{"CA-310_wide-gamut.ccmx", "CA-310_wide-gamut.ccmx"},
+                        Case{"odd \"name\".ccmx", "odd _name_.ccmx"}}) {
+    SCOPED_TRACE(c.correction);
+    auto journal = ReadingJournal::CreateIn(dir.path(), "run", c.correction);
+    ASSERT_TRUE(journal);
+    ASSERT_TRUE(journal->append({100.0, 100.0, 100.0}, {95.0, 100.0, 108.0}));
+    std::string problem;
+    const auto table = ReadCgats(contents(journal->path()), problem);
+    ASSERT_TRUE(table) << problem;
+    if (c.named) {
+      EXPECT_EQ(table->keywords.at("METER_CORRECTION"), c.named);
+    } else {
+      EXPECT_EQ(table->keywords.count("METER_CORRECTION"), 0u);
+    }
+    EXPECT_EQ(table->rows.size(), 1u);
+  }
+}
+
 TEST(ReadingJournal, NeverWritesOverAFile) {
   TempDirectory dir;
   const auto path = dir.path() / "kept.ti3";

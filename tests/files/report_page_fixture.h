@@ -82,7 +82,7 @@ class ReportPages : public ::testing::Test {
 
   Report report() {
     Report r;
-    r.header = {"TX0042", "Orvex3 X310", "CA-310", {}};
+    r.header = {"TX0042", "Orvex3 X310", "CA-310", {}, {}};
     r.header.savedAt.tm_year = 126;
     r.header.savedAt.tm_mon = 11;
     r.header.savedAt.tm_mday = 17;

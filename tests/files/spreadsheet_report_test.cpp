@@ -71,10 +71,21 @@ TEST_F(SpreadsheetReport, NothingMeasuredGivesTheHeaderBlockOnly) {
   EXPECT_THAT(cell(lines, "C5"), HasSubstr("'Orvex3 X310'"));
   EXPECT_THAT(cell(lines, "C6"), HasSubstr("'CA-310'"));
   EXPECT_THAT(cell(lines, "C7"), HasSubstr(" None "));
+  EXPECT_EQ(cell(lines, "B8"), "") << "no correction line without a correction";
   for (const auto& line : lines) {
     EXPECT_THAT(line, Not(HasSubstr("merge"))) << "no block";
     EXPECT_THAT(line, Not(HasSubstr("picture")));
   }
+}
+
+TEST_F(SpreadsheetReport, NamesTheCorrectionUnderTheHeader) {
+  Report corrected = report();
+  corrected.header.correction = "CA-310_wide-gamut.ccmx";
+  const auto path = dir.path() / "corrected.xlsx";
+  ASSERT_TRUE(WriteSpreadsheetReport(path, corrected));
+  const auto lines = DumpWorkbook(path);
+  EXPECT_THAT(cell(lines, "B8"), HasSubstr("'Correction' "));
+  EXPECT_THAT(cell(lines, "C8"), HasSubstr("'CA-310_wide-gamut.ccmx' "));
 }
 
 TEST_F(SpreadsheetReport, EachMeasuredColorSpaceIsABlockWithTwoPictures) {

@@ -48,6 +48,13 @@ TEST_F(TextReport, NothingMeasuredGivesTheMonitorLineAndHeadingOnly) {
   EXPECT_EQ(FormatTextReport(report()), "\n\tMonitor ID : TX0042\n\nMeasure data\n");
 }
 
+TEST_F(TextReport, NamesTheCorrectionTheReadingsWentThrough) {
+  Report corrected = report();
+  corrected.header.correction = "CA-310_wide-gamut.ccmx";
+  EXPECT_EQ(FormatTextReport(corrected),
+            "\n\tMonitor ID : TX0042\n\tCorrection : CA-310_wide-gamut.ccmx\n\nMeasure data\n");
+}
+
 TEST_F(TextReport, RowsPerColorSpace) {
   constexpr unsigned all = kGammaTarget | kColorTarget | kColorTemperatureTarget;
   struct Space {

@@ -29,7 +29,8 @@ std::map<int, QWidget*> LayOutSetupPage(ControlSet& controls, QWidget& page) {
                           {texts::kParityLabel, b.widget(kParity)},
                           {texts::kStopBitsLabel, b.widget(kStopBits)},
                           {texts::kCalFileLabel, b.widget(kCalFile)},
-                          {texts::kJetiLabel, jeti}});
+                          {texts::kJetiLabel, jeti},
+                          {texts::kCorrectionLabel, b.widget(kCorrection)}});
   auto* deviation = makeForm({{texts::kDeviationXLabel, b.narrowEdit(kDeviationX, 6)},
                               {texts::kDeviationYLabel, b.narrowEdit(kDeviationY, 6)},
                               {texts::kDeviationLvLabel, b.narrowEdit(kDeviationLv, 6)}});
