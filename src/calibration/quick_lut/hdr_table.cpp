@@ -3,20 +3,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 
-#include "calibration/color_space_lut.h"
+#include "color/ictcp.h"
 #include "color/verification_patches.h"
 
 namespace tintra {
 namespace {
 
+// Below this one panel code step costs several ΔE ITP (see quantisation_floor).
+constexpr double kHdrJudgedFrom = 1.0;  // cd/m²
+
 PanelXyz panelXyzOf(const Tristimulus& t) {
   return {t.X, t.Y, t.Z};
 }
 
-double nodeSignal(int index) {
-  return static_cast<double>(index) / kLutLastIndex;
+Ictcp ictcpOf(const PanelXyz& xyz) {
+  return IctcpFromXyz({xyz[0], xyz[1], xyz[2]});
 }
 
 }  // namespace
@@ -25,39 +27,20 @@ LuminanceRange ModelledRange(const PanelModel& model) {
   return {model.xyzOfCode({0.0, 0.0, 0.0})[1], model.xyzOfCode({255.0, 255.0, 255.0})[1]};
 }
 
-QuickLutTable ComputeHdrLut(const PanelModel& model, const HdrTargets& targets) {
-  QuickLutTable table;
-  const PanelXyz white = panelXyzOf(targets.targetXyz(
+TableTarget HdrTableTarget(const HdrIntent& intent) {
+  const HdrTargets targets(intent);
+  TableTarget target;
+  target.xyzOf = [targets](const Rgb& input) {
+    return panelXyzOf(targets.targetXyz({input[0], input[1], input[2]}));
+  };
+  target.white = panelXyzOf(targets.targetXyz(
       targets.signalOf({kHdrReferenceWhite, kHdrReferenceWhite, kHdrReferenceWhite})));
-  double reachedSum = 0.0;
-  for (int b = 0; b < kCubeSize; ++b) {
-    for (int g = 0; g < kCubeSize; ++g) {
-      for (int r = 0; r < kCubeSize; ++r) {
-        const PanelXyz target =
-            panelXyzOf(targets.targetXyz({nodeSignal(r), nodeSignal(g), nodeSignal(b)}));
-        const NodeSolution solution = SolveForTarget(model, target, white);
-        table.entries[static_cast<std::size_t>(NodeNumber(r, g, b))] = solution.code;
-        if (solution.deltaE > kReachTolerance) {
-          ++table.unreachable;
-        } else {
-          reachedSum += solution.deltaE;
-        }
-      }
-    }
-  }
-  const int reached = kCubeEntries - table.unreachable;
-  if (reached > 0) table.meanDeltaE = reachedSum / reached;
-  KeepGreyAxisMonotone(table);
-  return table;
-}
-
-void KeepGreyAxisMonotone(QuickLutTable& table) {
-  for (int i = 1; i < kCubeSize; ++i) {
-    const CubeEntry& below =
-        table.entries[static_cast<std::size_t>(NodeNumber(i - 1, i - 1, i - 1))];
-    CubeEntry& node = table.entries[static_cast<std::size_t>(NodeNumber(i, i, i))];
-    for (std::size_t c = 0; c < 3; ++c) node[c] = std::max(node[c], below[c]);
-  }
+  target.difference = [](const PanelXyz& aim, const PanelXyz& shown) {
+    return DeltaEItp(ictcpOf(aim), ictcpOf(shown));
+  };
+  target.differenceName = "ΔE ITP";
+  target.judgedFrom = kHdrJudgedFrom;
+  return target;
 }
 
 std::string HdrTableFileName(const HdrIntent& intent) {

@@ -102,6 +102,17 @@ class NearestColour {
   LabVector goal_;
 };
 
+// Along the grey diagonal no channel steps down: each node takes at least the codes of the one
+// below it (a target beyond the panel's reach may otherwise solve to a lower code).
+void keepGreyAxisMonotone(QuickLutTable& table) {
+  for (int i = 1; i < kCubeSize; ++i) {
+    const CubeEntry& below =
+        table.entries[static_cast<std::size_t>(NodeNumber(i - 1, i - 1, i - 1))];
+    CubeEntry& node = table.entries[static_cast<std::size_t>(NodeNumber(i, i, i))];
+    for (std::size_t c = 0; c < 3; ++c) node[c] = std::max(node[c], below[c]);
+  }
+}
+
 }  // namespace
 
 NodeSolution SolveForTarget(const PanelModel& model, const PanelXyz& target,
@@ -130,6 +141,7 @@ QuickLutTable ComputeQuickLut(const PanelModel& model, const TableTarget& target
   }
   const int reached = kCubeEntries - table.unreachable;
   if (reached > 0) table.meanDeltaE = reachedSum / reached;
+  keepGreyAxisMonotone(table);
   return table;
 }
 

@@ -30,7 +30,8 @@ struct QuickLutTable {
 };
 
 // Every node's target solved on the model. Node i of an axis stands for the input i / 16 of full
-// scale (code 255 i / 16), where a .cube reader places it.
+// scale (code 255 i / 16), where a .cube reader places it. The grey diagonal is then kept
+// monotone.
 QuickLutTable ComputeQuickLut(const PanelModel& model, const TableTarget& target);
 
 }  // namespace tintra

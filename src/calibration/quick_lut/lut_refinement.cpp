@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "calibration/lut_monitor_setup.h"
+#include "calibration/quick_lut/hdr_refinement_patches.h"
+#include "calibration/quick_lut/hdr_table.h"
 #include "files/cube_file_writer.h"
 #include "monitor/monitor_commands.h"
 #include "run/log_pane.h"
@@ -57,9 +59,10 @@ bool LutRefinement::Start(RefinementRequest request) {
   if (!env_.requireDevices(kName)) return false;
   for (int id : {kMeterSetupTimer, kRequestTimer, kCompletionTimer}) env_.loop.killTimer(id);
   request_ = std::move(request);
-  target_ = StandardTableTarget(request_.standard, request_.targetLuminance);
+  target_ = request_.hdr ? HdrTableTarget(*request_.hdr)
+                         : StandardTableTarget(request_.standard, request_.targetLuminance);
   passes_.emplace(request_.table);
-  patches_ = RefinementPatches();
+  patches_ = request_.hdr ? HdrRefinementPatches(HdrTargets(*request_.hdr)) : RefinementPatches();
   readings_.clear();
   readingCount_ = 0;
   outcome_.reset();
@@ -67,8 +70,10 @@ bool LutRefinement::Start(RefinementRequest request) {
   env_.run().OperationStep = 0;
   env_.run().ProgressCount = 0;
   env_.lockControls(false, ControlLock::Calibrating);
-  env_.log.LogLine(kLogSystem, "Refinement of " + request_.file.string() + " for " +
-                                   std::string(ColorSpaceName(ColorSpaceOf(request_.standard))));
+  const std::string aim = request_.hdr
+                              ? "BT.2100 " + std::string(HdrTransferName(request_.hdr->transfer))
+                              : std::string(ColorSpaceName(ColorSpaceOf(request_.standard)));
+  env_.log.LogLine(kLogSystem, "Refinement of " + request_.file.string() + " for " + aim);
   env_.loop.setTimer(kRequestTimer, kFirstRequest);
   return true;
 }
@@ -116,8 +121,9 @@ void LutRefinement::step(int) {
 void LutRefinement::endPass() {
   const std::optional<Lut3d> next = passes_->measured(readings_, *target_);
   char text[160];
-  std::snprintf(text, sizeof text, "Refinement pass %zu: mean ΔE00 %.2f over %zu patches",
-                passes_->means().size(), passes_->means().back(), readings_.size());
+  std::snprintf(text, sizeof text, "Refinement pass %zu: mean %s %.2f over %zu patches",
+                passes_->means().size(), target_->differenceName.c_str(), passes_->means().back(),
+                readings_.size());
   env_.log.LogLine(kLogSystem, text);
   readings_.clear();
   if (!next) {
@@ -146,8 +152,9 @@ void LutRefinement::finish() {
   if (passes_->lastIsWorse() && passes_->bestPass() == 0 && !write(request_.table)) return;
   outcome_ = RefinementOutcome{request_.file, passes_->means(), passes_->bestPass(), readingCount_};
   char text[160];
-  std::snprintf(text, sizeof text, "Refinement of %s: pass %d kept, mean ΔE00 %.2f (was %.2f)",
+  std::snprintf(text, sizeof text, "Refinement of %s: pass %d kept, mean %s %.2f (was %.2f)",
                 request_.file.filename().string().c_str(), passes_->bestPass() + 1,
+                target_->differenceName.c_str(),
                 passes_->means()[static_cast<std::size_t>(passes_->bestPass())],
                 passes_->means().front());
   env_.log.LogLine(kLogSystem, text);

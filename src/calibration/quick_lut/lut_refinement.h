@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calibration/quick_lut/table_refinement.h"
+#include "color/hdr_target.h"
 #include "run/procedure.h"
 #include "run/run_environment.h"
 
@@ -26,7 +27,10 @@ struct RefinementRequest {
   std::filesystem::path file;  // the .cube read and rewritten
   Lut3d table;                 // as read from it: 17 × 17 × 17 on the domain 0…1
   ColorStandard standard = ColorStandard::Bt709;
-  int targetLuminance = 120;            // cd/m²
+  int targetLuminance = 120;  // cd/m²
+  // An HDR table's intent, its display range measured: the table aims at it instead of the
+  // standard, and its patches are judged in ΔE ITP.
+  std::optional<HdrIntent> hdr;
   std::optional<int> backlight;         // the level the table was made at, set for the passes
   std::optional<int> restoreBacklight;  // the monitor's own level, set again at the end
 };
@@ -37,7 +41,7 @@ std::string RefinementRefusal(const Lut3d& table);
 
 struct RefinementOutcome {
   std::filesystem::path file;
-  std::vector<double> means;  // mean ΔE00 of the patches, per pass
+  std::vector<double> means;  // mean ΔE00 (ΔE ITP for HDR) of the patches, per pass
   int bestPass = 0;           // the pass whose table the file now holds (0: the table as given)
   int readings = 0;
 };

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "color/ciede2000.h"
-
 namespace tintra {
 namespace {
 
@@ -22,10 +20,6 @@ constexpr double kAxisSmoothing = 0.05;  // weight of the second differences alo
 constexpr double kAxisPrior = 1e-3;      // weight of "no change" on axis nodes no grey reaches
 
 using Vector = Eigen::Vector3d;
-
-Lab labOf(const PanelXyz& xyz, const PanelXyz& white) {
-  return LabFromXyz({xyz[0], xyz[1], xyz[2]}, {white[0], white[1], white[2]});
-}
 
 Rgb inputOf(const std::array<int, 3>& code) {
   return {code[0] / kFull, code[1] / kFull, code[2] / kFull};
@@ -159,12 +153,15 @@ std::vector<std::array<int, 3>> RefinementPatches() {
 }
 
 double MeanDeltaE(std::span<const RefinementReading> readings, const TableTarget& target) {
-  if (readings.empty()) return 0.0;
   double sum = 0.0;
-  for (const RefinementReading& r : readings)
-    sum += Ciede2000(labOf(target.xyzOf(inputOf(r.code)), target.white), labOf(r.xyz, target.white))
-               .deltaE;
-  return sum / static_cast<double>(readings.size());
+  int judged = 0;
+  for (const RefinementReading& r : readings) {
+    const PanelXyz aim = target.xyzOf(inputOf(r.code));
+    if (aim[1] < target.judgedFrom) continue;
+    sum += target.difference(aim, r.xyz);
+    ++judged;
+  }
+  return judged > 0 ? sum / judged : 0.0;
 }
 
 TableCorrection CorrectTable(const Lut3d& table, std::span<const RefinementReading> readings,
@@ -175,6 +172,7 @@ TableCorrection CorrectTable(const Lut3d& table, std::span<const RefinementReadi
   for (const RefinementReading& r : readings) {
     const Rgb input = inputOf(r.code);
     const PanelXyz aim = target.xyzOf(input);
+    if (aim[1] < target.judgedFrom) continue;
     const Vector miss(aim[0] - r.xyz[0], aim[1] - r.xyz[1], aim[2] - r.xyz[2]);
     const auto lu = slope.jacobian(r.drawn).fullPivLu();
     const Vector step = lu.isInvertible() ? Vector(lu.solve(miss)) : Vector::Constant(NAN);

@@ -27,7 +27,7 @@ struct RefinementReading {
   PanelXyz xyz{};              // cd/m²
 };
 
-// Mean CIEDE2000 of the readings against their targets, in CIELAB of the target's white.
+// Mean difference of the readings from their targets, as the target measures it.
 double MeanDeltaE(std::span<const RefinementReading> readings, const TableTarget& target);
 
 struct TableCorrection {
@@ -45,10 +45,11 @@ TableCorrection CorrectTable(const Lut3d& table, std::span<const RefinementReadi
                              const TableTarget& target);
 
 // The passes of a refinement: each measures the table of the last, and the next table is made
-// only while the mean ΔE00 of the patches keeps falling; the best table measured is the one kept.
+// only while the patches' mean difference from their targets keeps falling; the best table measured
+// is the one kept.
 class RefinementPasses {
  public:
-  // Less than this fall of the mean ΔE00 counts as no improvement.
+  // Less than this fall of the mean difference counts as no improvement.
   static constexpr double kImprovement = 0.005;
 
   explicit RefinementPasses(Lut3d table) : current_(std::move(table)) {}

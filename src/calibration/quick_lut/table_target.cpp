@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "color/ciede2000.h"
 #include "color/matrix3.h"
 #include "files/cube_file_writer.h"
 
@@ -19,7 +20,15 @@ TableTarget StandardTableTarget(ColorStandard standard, int targetLuminance) {
     const Vector3 xyz = Multiply(matrix, light);
     return PanelXyz{xyz[0] * luminance, xyz[1] * luminance, xyz[2] * luminance};
   };
-  target.white = target.xyzOf({1.0, 1.0, 1.0});
+  const PanelXyz white = target.xyzOf({1.0, 1.0, 1.0});
+  target.white = white;
+  target.difference = [white](const PanelXyz& aim, const PanelXyz& shown) {
+    const Tristimulus reference{white[0], white[1], white[2]};
+    return Ciede2000(LabFromXyz({aim[0], aim[1], aim[2]}, reference),
+                     LabFromXyz({shown[0], shown[1], shown[2]}, reference))
+        .deltaE;
+  };
+  target.differenceName = "ΔE00";
   return target;
 }
 

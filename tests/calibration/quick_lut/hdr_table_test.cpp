@@ -1,6 +1,7 @@
 // HDR tables made for a synthetic panel: nodes show their targets, the grey axis rises, the file
 // name says what the table is.
 #include "calibration/quick_lut/hdr_table.h"
+#include "calibration/quick_lut/lut_inversion.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,6 @@
 
 namespace tintra {
 namespace {
-
-// The synthetic panel made brighter: `peak` cd/m² at full white, a deep black.
-SyntheticPanel hdrPanel(double peak) {
-  SyntheticPanel panel;
-  const double scale = peak / panel.xyz({255, 255, 255})[1];
-  for (PanelXyz& primary : panel.primaries) {
-    for (double& value : primary) value *= scale;
-  }
-  panel.black = {0.004, 0.005, 0.007};
-  return panel;
-}
 
 Ictcp ictcpOf(const PanelXyz& xyz) {
   return IctcpFromXyz({xyz[0], xyz[1], xyz[2]});
@@ -44,14 +34,15 @@ class HdrTableTest : public ::testing::TestWithParam<HdrTableCase> {};
 // Every node whose target the panel can show comes out on the true panel at its target.
 TEST_P(HdrTableTest, ReachableNodesShowTheirTargets) {
   const HdrTableCase& c = GetParam();
-  const SyntheticPanel panel = hdrPanel(c.panelPeak);
+  const SyntheticPanel panel = HdrPanel(c.panelPeak);
   PanelModelFit fit = PanelModel::Fit(panel.read());
   ASSERT_TRUE(fit.model) << fit.problem;
   const PanelModel& model = *fit.model;
   const LuminanceRange range = ModelledRange(model);
   EXPECT_NEAR(range.peak, c.panelPeak, 0.01 * c.panelPeak);
-  const HdrTargets targets({c.transfer, MasteringGamut::P3D65, 1000.0, range});
-  const QuickLutTable table = ComputeHdrLut(model, targets);
+  const HdrIntent intent{c.transfer, MasteringGamut::P3D65, 1000.0, range};
+  const HdrTargets targets(intent);
+  const QuickLutTable table = ComputeQuickLut(model, HdrTableTarget(intent));
   double sum = 0.0, worst = 0.0, worstDark = 0.0;
   int reached = 0;
   for (int b = 0; b < kCubeSize; ++b)

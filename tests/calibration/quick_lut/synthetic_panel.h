@@ -67,6 +67,17 @@ struct SyntheticPanel {
   }
 };
 
+// The synthetic panel made as bright as an HDR unit: `peak` cd/m² at full white, a deep black.
+inline SyntheticPanel HdrPanel(double peak) {
+  SyntheticPanel panel;
+  const double scale = peak / panel.xyz({255, 255, 255})[1];
+  for (PanelXyz& primary : panel.primaries) {
+    for (double& value : primary) value *= scale;
+  }
+  panel.black = {0.004, 0.005, 0.007};
+  return panel;
+}
+
 // Largest relative error of the model's X, Y and Z against the panel's (each over its own value
 // plus 1 % of white's Y) over a spread of codes that are not in the plan.
 inline double WorstPredictionError(const PanelModel& model, const SyntheticPanel& panel) {

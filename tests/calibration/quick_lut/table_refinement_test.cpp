@@ -5,6 +5,8 @@
 #include <functional>
 #include <set>
 
+#include "calibration/quick_lut/hdr_refinement_patches.h"
+#include "calibration/quick_lut/hdr_table.h"
 #include "calibration/quick_lut/lut_inversion.h"
 #include "calibration/quick_lut/synthetic_panel.h"
 
@@ -13,9 +15,12 @@ namespace {
 
 using Meter = std::function<PanelXyz(const std::array<int, 3>& drawn)>;
 
-std::vector<RefinementReading> measureThrough(const Lut3d& table, const Meter& meter) {
+using Patches = std::vector<std::array<int, 3>>;
+
+std::vector<RefinementReading> measureThrough(const Lut3d& table, const Meter& meter,
+                                              const Patches& patches = RefinementPatches()) {
   std::vector<RefinementReading> readings;
-  for (const auto& code : RefinementPatches()) {
+  for (const auto& code : patches) {
     const auto drawn = DrawnCodes(table, code);
     readings.push_back({code, drawn, meter(drawn)});
   }
@@ -23,9 +28,10 @@ std::vector<RefinementReading> measureThrough(const Lut3d& table, const Meter& m
 }
 
 // Passes as the procedure runs them: measure, and measure the next table while there is one.
-RefinementPasses refine(const Lut3d& table, const Meter& meter, const TableTarget& target) {
+RefinementPasses refine(const Lut3d& table, const Meter& meter, const TableTarget& target,
+                        const Patches& patches = RefinementPatches()) {
   RefinementPasses passes(table);
-  while (passes.measured(measureThrough(passes.current(), meter), target)) {
+  while (passes.measured(measureThrough(passes.current(), meter, patches), target)) {
   }
   return passes;
 }
@@ -58,28 +64,68 @@ TEST(RefinementPatches, SixtyAtMostWithTwentyGreyLevels) {
   EXPECT_EQ(greys, 21);  // black and 20 levels
 }
 
+// A target and the patches a table for it is refined on.
+struct Aim {
+  TableTarget target;
+  Patches patches;
+};
+
+struct PlantedCase {
+  const char* name;
+  SyntheticPanel panel;
+  // The aim on that panel (an HDR one needs the panel's range).
+  std::function<Aim(const SyntheticPanel&)> aim;
+  double plantedAbove;  // the planted table's mean difference is at least this
+  double keptWithin;    // the table kept comes this near to the exact table's mean
+};
+
+class PlantedResidual : public ::testing::TestWithParam<PlantedCase> {};
+
 // A tint planted in the table (red up by a few codes, blue down by a few per cent) is found
 // from the readings and taken out within the passes, down to near what the exact table gives.
-TEST(TableRefinement, TakesOutAPlantedResidual) {
-  const SyntheticPanel panel = dimmed(0.5);
-  const TableTarget target = StandardTableTarget(ColorStandard::Bt709, 120);
-  const Lut3d exact = exactTable(panel, target);
+TEST_P(PlantedResidual, IsTakenOutWithinThePasses) {
+  const PlantedCase& c = GetParam();
+  const auto [target, patches] = c.aim(c.panel);
+  const Lut3d exact = exactTable(c.panel, target);
   Lut3d planted = exact;
   for (Rgb& e : planted.entries) {
     e[0] = std::min(1.0, e[0] + 3.0 / 255);
     e[2] *= 0.97;
   }
   const Meter meter = [&](const std::array<int, 3>& d) {
-    return panel.xyz({double(d[0]), double(d[1]), double(d[2])});
+    return c.panel.xyz({double(d[0]), double(d[1]), double(d[2])});
   };
-  const double floor = MeanDeltaE(measureThrough(exact, meter), target);
-  const RefinementPasses passes = refine(planted, meter, target);
+  const double floor = MeanDeltaE(measureThrough(exact, meter, patches), target);
+  const RefinementPasses passes = refine(planted, meter, target, patches);
   ASSERT_GE(passes.means().size(), 2u);
-  EXPECT_GT(passes.means().front(), 1.0);
+  EXPECT_GT(passes.means().front(), c.plantedAbove);
   const double kept = passes.means()[static_cast<std::size_t>(passes.bestPass())];
-  EXPECT_LT(kept, floor + 0.15) << "floor " << floor;
-  EXPECT_LT(MeanDeltaE(measureThrough(passes.best(), meter), target), floor + 0.15);
+  EXPECT_LT(kept, floor + c.keptWithin) << "floor " << floor;
+  EXPECT_LT(MeanDeltaE(measureThrough(passes.best(), meter, patches), target),
+            floor + c.keptWithin);
 }
+
+Aim hdrAim(HdrTransfer transfer, const SyntheticPanel& panel) {
+  const PanelModelFit fit = PanelModel::Fit(panel.read());
+  EXPECT_TRUE(fit.model) << fit.problem;
+  const HdrIntent intent{transfer, MasteringGamut::P3D65, 1000.0, ModelledRange(*fit.model)};
+  return {HdrTableTarget(intent), HdrRefinementPatches(HdrTargets(intent))};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PlantedResidual,
+    ::testing::Values(
+        PlantedCase{
+            "BT709_at_120", dimmed(0.5),
+            [](const SyntheticPanel&) {
+              return Aim{StandardTableTarget(ColorStandard::Bt709, 120), RefinementPatches()};
+            },
+            1.0, 0.15},
+        PlantedCase{"PQ_on_1200", HdrPanel(1200.0),
+                    [](const SyntheticPanel& p) { return hdrAim(HdrTransfer::Pq, p); }, 1.0, 0.3},
+        PlantedCase{"HLG_on_1200", HdrPanel(1200.0),
+                    [](const SyntheticPanel& p) { return hdrAim(HdrTransfer::Hlg, p); }, 1.0, 0.3}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A panel that does not follow its codes: the second pass is no better, so the refinement stops
 // there and keeps the table it was given.
