@@ -51,6 +51,7 @@ bool CTintraDlg::StartOrStopCalibration() {
       .tickedWhiteRows = tickedRows,
       .quickLut = page.quickLut,
       .regammaAfterCalibration = setup_->settings().regammaAfterCalibration != 0,
+      .hdrTable = page.hdrTable().has_value(),
   });
   run.ProgressCount = 0;
   probePosition = 0;

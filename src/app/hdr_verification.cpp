@@ -6,6 +6,7 @@ namespace tintra {
 
 void CTintraDlg::createHdrVerification() {
   hdrVerification_ = std::make_unique<HdrVerificationRun>(runEnvironment());
+  hdrVerification_->onRunningChanged = [this](bool running) { showVerificationRunning(running); };
   runner_.add(*hdrVerification_);
   AddReportBlock(std::make_unique<HdrVerificationReportBlock>(hdrVerification_->outcome()));
 }

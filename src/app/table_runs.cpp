@@ -13,8 +13,9 @@ void CTintraDlg::createTableRuns() {
       {page.get<ListView>(calib::kColorSpaceList), page.get<ComboBox>(calib::kColorSpaceChoice),
        page.get<ProgressBar>(calib::kProgress), page.get<Edit>(calib::kProgressText)},
       [this] {
-        return ColorSpaceInputs{calib_->colorSpaceMask, calib_->nativeOnly, calib_->targetLuminance,
-                                calib_->targetGamma, setup_->measurementDelayMs};
+        return ColorSpaceInputs{calib_->colorSpaceMask,     calib_->nativeOnly,
+                                calib_->targetLuminance,    calib_->targetGamma,
+                                setup_->measurementDelayMs, calib_->hdrTable()};
       },
       lutFolder,
       MonitorId,

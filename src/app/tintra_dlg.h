@@ -281,6 +281,8 @@ class CTintraDlg : private CalibrationHost {
   void correctionChosen();
   ModelessDialog& correctionConfirmationDialog();
   std::optional<ColorStandard> standardToVerify();
+  bool startHdrVerification();
+  void showVerificationRunning(bool running);
   void createRefinement();
   bool startDataCopy();
   // The close of a procedure of the Calibration page that `end` ended (the operator's stop or a

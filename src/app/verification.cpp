@@ -14,16 +14,19 @@ void CTintraDlg::createVerification() {
       [this] { return calib_->targetGamma; },
   });
   // "Verify" stays usable during the run, to stop it; "Measure" has nothing to stop then.
-  verification_->onRunningChanged = [this](bool running) {
-    auto& verify = measure_->controls().get<Button>(measure::kVerifyButton);
-    verify.setCaption(running ? "Stop" : "Verify");
-    verify.setEnabled(true);
-    auto& measure = measure_->controls().get<Button>(measure::kMeasure);
-    measure.setCaption("Measure");
-    measure.setEnabled(!running);
-  };
+  verification_->onRunningChanged = [this](bool running) { showVerificationRunning(running); };
   runner_.add(*verification_);
   AddReportBlock(std::make_unique<VerificationReportBlock>(*verification_));
+}
+
+// "Verify" stays usable during a run, to stop it; "Measure" has nothing to stop then.
+void CTintraDlg::showVerificationRunning(bool running) {
+  auto& verify = measure_->controls().get<Button>(measure::kVerifyButton);
+  verify.setCaption(running ? "Stop" : "Verify");
+  verify.setEnabled(true);
+  auto& measure = measure_->controls().get<Button>(measure::kMeasure);
+  measure.setCaption("Measure");
+  measure.setEnabled(!running);
 }
 
 std::optional<ColorStandard> CTintraDlg::standardToVerify() {
@@ -38,7 +41,13 @@ bool CTintraDlg::StartOrStopVerification() {
     verification_->Stop();
     return false;
   }
+  if (hdrVerification_->running()) {
+    hdrVerification_->Stop();
+    return false;
+  }
   if (runner_.state().OperationCode != kIdle) return false;
+  if (measure_->controls().get<ComboBox>(measure::kVerifyHdr).selection() > 0)
+    return startHdrVerification();
   VerificationRequest request;
   const auto standard = standardToVerify();
   if (!standard) {
@@ -67,6 +76,26 @@ bool CTintraDlg::StartOrStopVerification() {
     request.restoreBacklight = calib_->backlightLevel;
   }
   return verification_->Start(std::move(request));
+}
+
+// An HDR table, asked for at once: HDR signals are shown only through one.
+bool CTintraDlg::startHdrVerification() {
+  HdrVerificationRequest request;
+  request.intent = calib_->hdrIntent(
+      measure_->controls().get<ComboBox>(measure::kVerifyHdr).selection() == 1 ? HdrTransfer::Pq
+                                                                               : HdrTransfer::Hlg);
+  const auto path = env_.prompts.askFileName(
+      {FileDialogRequest::Kind::Open, "", "cube", measure::kCubeFileFilter, false});
+  if (!path) return false;
+  CubeFileRead read = ReadCubeFileAt(*path);
+  if (!read.table) {
+    log_.LogLine(kLogSystem, "Cannot verify through " + read.problem);
+    env_.sound.play(kErrorSound, false);
+    return false;
+  }
+  request.lut = std::move(read.table);
+  request.lutName = *path;
+  return hdrVerification_->Start(std::move(request));
 }
 
 }  // namespace tintra

@@ -14,7 +14,8 @@ CalibrationPlan PlanColorCalibration(const CalibrationChoices& c) {
     plan.progressTotal += steps;
   };
   const int whiteSpaces = c.colorTemperatureCount + 1;  // the native colour space and the selected
-  const bool tables = c.colorSpaceSelected && c.colorSpaceCount > 0;
+  const bool hdr = c.quickLut && c.hdrTable;
+  const bool tables = c.colorSpaceSelected && (c.colorSpaceCount > 0 || hdr);
   const bool standsIn = !c.gammaSelected && !tables;
   const bool white = c.tickedWhiteRows > 0 && (c.colorTemperatureSelected || standsIn);
   // "Color Space" with no standard ticked starts its procedure, which hands over to the white
@@ -28,7 +29,7 @@ CalibrationPlan PlanColorCalibration(const CalibrationChoices& c) {
   if (c.regammaAfterCalibration && (white || c.gammaSelected))
     add(CalibrationStage::GammaRemeasurement, kRemeasurementLevels);
   if (tables) {
-    add(tableStage, c.quickLut ? QuickLutProgressTotal(c.colorSpaceCount)
+    add(tableStage, c.quickLut ? QuickLutProgressTotal(hdr ? 0 : c.colorSpaceCount)
                                : c.colorSpaceCount * kColorSpaceNodes);
   }
   return plan;

@@ -20,6 +20,7 @@ struct CalibrationChoices {
   int tickedWhiteRows = 0;  // rows of the white-point list ticked
   bool quickLut = false;    // the colour spaces from a panel model instead of the node search
   bool regammaAfterCalibration = false;  // the setting "Regamma after calibration:"
+  bool hdrTable = false;  // the quick LUT makes one HDR table instead of the standards'
 };
 
 // The procedures of a run, in the order they run.

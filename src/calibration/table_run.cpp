@@ -62,6 +62,11 @@ void TableRun::completedTable(ColorStandard standard, int nodesOutOfReach) {
   completed_.push_back({standard, tableFile(standard), nodesOutOfReach});
 }
 
+void TableRun::completedHdrTable(const std::filesystem::path& file, const HdrIntent& intent,
+                                 int nodesOutOfReach) {
+  completed_.push_back({ColorStandard::Bt2020, file, nodesOutOfReach, intent});
+}
+
 std::filesystem::path TableRun::tableFile(ColorStandard standard) const {
   return ctx_.folder / (LutBaseName(standard) + ".cube");
 }

@@ -15,6 +15,7 @@
 #include "calibration/calibration_plan.h"
 #include "calibration/color_space_lut.h"
 #include "calibration/color_space_results.h"
+#include "color/hdr_target.h"
 #include "monitor/monitor_protocol.h"
 #include "platform/folder_lock.h"
 #include "run/procedure.h"
@@ -34,6 +35,9 @@ struct ColorSpaceInputs {
   int targetLuminance = 120;  // cd/m²
   double targetGamma = 2.2;
   Millis measurementDelayMs = 1000;
+  // The quick LUT makes this HDR table instead of the standards' (the display range from its
+  // panel model).
+  std::optional<HdrIntent> hdr;
 };
 
 // The Calibration page's controls a table run writes.
@@ -65,6 +69,8 @@ struct CompletedTable {
   // Nodes whose target lies outside what the panel shows, of those the run measured: each takes
   // the nearest colour the panel can make.
   int nodesOutOfReach = 0;
+  // An HDR table's intent, its display range as modelled; its container is `standard` (BT.2020).
+  std::optional<HdrIntent> hdr;
 };
 
 // The timer a step wants armed next.
@@ -112,6 +118,8 @@ class TableRun {
   // The tables completed by the run going on, or by the last one, in the order completed.
   const std::vector<CompletedTable>& completedTables() const { return completed_; }
   void completedTable(ColorStandard standard, int nodesOutOfReach);
+  void completedHdrTable(const std::filesystem::path& file, const HdrIntent& intent,
+                         int nodesOutOfReach);
   // The final table of `standard` in the working folder.
   std::filesystem::path tableFile(ColorStandard standard) const;
 

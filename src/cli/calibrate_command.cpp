@@ -18,6 +18,7 @@
 #include "cli/bench_session.h"
 #include "cli/color_space_list.h"
 #include "cli/file_arguments.h"
+#include "cli/hdr_options.h"
 #include "cli/json_writer.h"
 #include "cli/progress_line.h"
 #include "color/color_space.h"
@@ -37,6 +38,8 @@ constexpr const char* kUsage =
     "       tintra-cli calibrate --lut [--resume | --quick] [--spaces LIST] [--out DIR]\n"
     "                            [--target-gamma 2.2|2.35] [--luminance 120|400] [--json]\n"
     "                            [--ti3 FILE] CONNECTION\n"
+    "       tintra-cli calibrate --lut --quick --hdr pq|hlg [--mastering P3-D65|BT.2020]\n"
+    "                            [--peak N] [--out DIR] [--json] [--ti3 FILE] CONNECTION\n"
     "Connects and runs a calibration as the Calibration page's \"Calibrate\" does, then lets\n"
     "the auto-save prompt count down and save. ROWS: white rows by name, comma-separated\n"
     "(3200K, 4300K, 5400K, 6500K, 7800K, 9300K, D-Cinema), or none; the page's ticks without\n"
@@ -65,7 +68,12 @@ constexpr const char* kUsage =
     "the working folder, ID being the monitor's calibration ID; stderr names it at the end.\n"
     "--quick (with --lut) measures a few hundred patches once and computes every table from a\n"
     "model of the panel, as the page's \"Quick\" does. With --json the tables come with the\n"
-    "number of readings taken and the run's duration in seconds.\n";
+    "number of readings taken and the run's duration in seconds.\n"
+    "--hdr (with --lut --quick) makes one BT.2100 table instead, as the page's HDR choice\n"
+    "does: PQ or HLG signals in the BT.2020 container, clipped to the mastering gamut (P3-D65\n"
+    "unless --mastering says BT.2020) and rolled off by BT.2390 from the content peak (--peak,\n"
+    "1000 cd/m²) to the black and peak the panel model shows; written as e.g.\n"
+    "BT2100_PQ_P3D65_1000.cube and printed as \"BT.2100 PQ <file>\".\n";
 
 constexpr Millis kFirstReadingLimit = 30'000;
 constexpr Millis kRunLimit = 24 * 3600 * 1000;
@@ -89,6 +97,7 @@ struct Options {
   bool quick = false;
   bool regamma = false;
   std::optional<std::filesystem::path> out;  // where the tables go; the working folder without
+  HdrOptions hdr;
 };
 
 std::string lower(std::string_view text) {
@@ -111,6 +120,14 @@ std::optional<std::string> parseRows(std::string_view list, std::vector<int>& ro
     if (comma == list.npos) return std::nullopt;
     list.remove_prefix(comma + 1);
   }
+}
+
+// The page's entry for a content peak, when it offers it.
+std::optional<int> peakChoice(double peak) {
+  const std::string wanted = std::to_string(std::lround(peak));
+  const auto found = std::find(kHdrPeakChoices.begin(), kHdrPeakChoices.end(), wanted);
+  if (found == kHdrPeakChoices.end()) return std::nullopt;
+  return static_cast<int>(found - kHdrPeakChoices.begin());
 }
 
 std::optional<std::string> parse(std::span<const std::string_view> args, Options& options) {
@@ -141,7 +158,18 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
       .value("--luminance", ChoiceOf({"120", "400"}, [&](std::size_t luminance) {
                options.luminance400 = luminance == 1;
              }));
+  AddHdrOptions(table, options.hdr);
   if (auto problem = table.parse(args)) return problem;
+  if (options.hdr.intentGiven && !options.hdr.transfer)
+    return std::string("--mastering and --peak go with --hdr");
+  if (options.hdr.transfer && !(options.lut && options.quick))
+    return std::string("--hdr tables are made by the quick LUT: give --lut --quick");
+  if (options.hdr.transfer && !peakChoice(options.hdr.intent.contentPeak))
+    return std::string(
+        "--peak: the Calibration page offers 400, 600, 1000, 1500, 2000, 4000 or "
+        "10000 cd/m²");
+  if (options.hdr.transfer && options.spaces)
+    return std::string("--hdr makes one BT.2020 table: no --spaces");
   if (options.lut && (options.rows || options.gammaSteps))
     return std::string(
         "--lut runs the colour-space calibration alone: no --white or --gamma-steps");
@@ -270,6 +298,7 @@ class CalibrateRun {
       setBox(kGamma, false);
       setBox(kColorSpace, true);
       setBox(kQuickLut, options_.quick);
+      chooseHdr();
     }
     if (options_.spaces) {
       const auto& boxes = options_.lut ? kColorSpaceBoxes : kColorTemperatureBoxes;
@@ -291,6 +320,20 @@ class CalibrateRun {
       }
     }
     s_.loop.runFor(0);
+  }
+
+  // "SDR" or the HDR transfer, and for HDR its mastering gamut and content peak.
+  void chooseHdr() {
+    const auto& hdr = options_.hdr;
+    page().controls().get<ComboBox>(kHdrTable).select(!hdr.transfer                      ? 0
+                                                      : *hdr.transfer == HdrTransfer::Pq ? 1
+                                                                                         : 2);
+    if (!hdr.transfer) return;
+    page()
+        .controls()
+        .get<ComboBox>(kHdrMastering)
+        .select(hdr.intent.mastering == MasteringGamut::P3D65 ? 0 : 1);
+    page().controls().get<ComboBox>(kHdrPeak).select(*peakChoice(hdr.intent.contentPeak));
   }
 
   void watchProgress() {
@@ -360,7 +403,9 @@ class CalibrateRun {
     std::vector<std::pair<std::string, std::string>> tables;
     for (const CompletedTable& table : s_.window.tableRun().completedTables()) {
       const auto space = ColorSpaceOf(table.standard);
-      tables.emplace_back(std::string(spaceName(static_cast<int>(space))), table.file.string());
+      tables.emplace_back(table.hdr ? "BT.2100 " + std::string(HdrTransferName(table.hdr->transfer))
+                                    : std::string(spaceName(static_cast<int>(space))),
+                          table.file.string());
     }
     if (!options_.json) {
       for (const auto& [space, file] : tables) out_ << space << ' ' << PrintableText(file) << '\n';

@@ -9,6 +9,7 @@
 #include "app/app_ids.h"
 #include "cli/bench_session.h"
 #include "cli/file_arguments.h"
+#include "cli/hdr_options.h"
 #include "cli/json_writer.h"
 #include "cli/offscreen_application.h"
 #include "cli/progress_line.h"
@@ -60,7 +61,7 @@ struct Options {
   double targetGamma = 2.2;
   bool json = false;
   std::optional<std::filesystem::path> report;
-  std::optional<HdrTransfer> hdr;
+  HdrOptions hdr;
   HdrVerificationRequest hdrRequest;
   bool standardOnly = false;  // an option of the standard verification alone was given
   bool hdrOnly = false;       // an option of the HDR verification alone was given
@@ -89,26 +90,6 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
                                       request.limits.meanGreyBalance = limit;
                                       options.standardOnly = true;
                                     }))
-      .value("--hdr", ChoiceOf(
-                          {"pq", "hlg"},
-                          [&](std::size_t transfer) {
-                            options.hdr = transfer == 0 ? HdrTransfer::Pq : HdrTransfer::Hlg;
-                          },
-                          kRefusal))
-      .value("--mastering", ChoiceOf(
-                                {"P3-D65", "BT.2020"},
-                                [&](std::size_t gamut) {
-                                  options.hdrRequest.intent.mastering =
-                                      gamut == 0 ? MasteringGamut::P3D65 : MasteringGamut::Bt2020;
-                                  options.hdrOnly = true;
-                                },
-                                kRefusal))
-      .value("--peak", WholeNumberIn(100, 10000,
-                                     [&](std::int64_t peak) {
-                                       options.hdrRequest.intent.contentPeak =
-                                           static_cast<double>(peak);
-                                       options.hdrOnly = true;
-                                     }))
       .value("--luminance-within", NumberIn(kLimits, kNotALimit,
                                             [&](double percent) {
                                               options.hdrRequest.limits.luminanceTolerance =
@@ -150,12 +131,14 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
                                      options.standardOnly = true;
                                    },
                                    kRefusal));
+  AddHdrOptions(table, options.hdr);
   if (auto problem = table.parse(args)) return problem;
-  if (options.hdr) {
+  if (options.hdr.intentGiven) options.hdrOnly = true;
+  if (options.hdr.transfer) {
     if (!request.lut) return std::string("--hdr verifies a table: give it with --lut");
     if (options.standardOnly)
       return std::string("--hdr goes without --space, --grey-max, --luminance and --target-gamma");
-    options.hdrRequest.intent.transfer = *options.hdr;
+    options.hdrRequest.intent = options.hdr.intent;
     options.hdrRequest.lut = request.lut;
     options.hdrRequest.lutName = request.lutName;
   } else if (options.hdrOnly) {
@@ -326,7 +309,7 @@ int RunVerifyCommand(std::span<const std::string_view> args, std::ostream& out, 
   return RunConnected(
       options.connection, "verify", out, err, [](CTintraDlg&) {},
       [&](Session& session) {
-        if (options.hdr)
+        if (options.hdr.transfer)
           return RunHdrVerification(options.hdrRequest, options.json, options.report, session, out,
                                     err, progress);
         return Verify(options, session, out, err, progress).run();

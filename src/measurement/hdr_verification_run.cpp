@@ -185,6 +185,13 @@ void HdrVerificationRun::end(RunEnd how, const std::string& message) {
   env_.runner.finish(OutcomeOf(kName, how, message));
 }
 
+void HdrVerificationRun::endOnLostJournal(const std::string& reason) {
+  restoreMonitor();
+  env_.log.LogLine(kLogSystem, reason);
+  leave();
+  env_.runner.finish(RunOutcome::Failed(kName, FailureKind::FileNotWritten, reason));
+}
+
 void HdrVerificationRun::endOnSilentDevice(RunEnd silent) {
   end(silent, silent == RunEnd::MonitorSilent ? kHdrVerifyStoppedMonitorSilent
                                               : kHdrVerifyStoppedMeterSilent);

@@ -12,12 +12,14 @@
 
 #include "measurement/hdr_verification_results.h"
 #include "monitor/monitor_protocol.h"
+#include "run/journalled_run.h"
 #include "run/procedure.h"
 #include "run/run_environment.h"
 
 namespace tintra {
 
-class HdrVerificationRun final : public Procedure {
+// Its readings, the probes' and the patches', are journalled as the SDR verification's are.
+class HdrVerificationRun final : public Procedure, public JournalledRun {
  public:
   static constexpr std::string_view kName = "HDR verification";
 
@@ -36,6 +38,9 @@ class HdrVerificationRun final : public Procedure {
   void stop() override { Stop(); }
   void endOnSilentDevice(RunEnd silent) override;
   bool running() const override;
+  JournalledRun* journalled() override { return this; }
+  // The journal lost: the run fails with the reason, the monitor put back.
+  void endOnLostJournal(const std::string& reason) override;
 
   // Readings a run takes before its patches.
   static constexpr std::size_t kProbeCount = 6;

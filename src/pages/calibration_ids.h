@@ -45,6 +45,9 @@ enum Id : int {
   kCalibrate = 1023,
   kProgress = 1024,
   kProgressText = 1048,
+  kHdrTable = 1110,
+  kHdrMastering = 1111,
+  kHdrPeak = 1112,
 };
 
 // The six boxes of each colour-space group, bit k selecting colour space k + 1.
@@ -56,6 +59,13 @@ inline constexpr std::array kStandardChoiceNames = {"BT.709", "SMPTE-C",  "EBU",
                                                     "NTSC",   "D-Cinema", "BT.2020"};
 inline constexpr const char* kNativeChoice = "Native";
 inline constexpr const char* kQuickLutCaption = "Quick";
+// The quick LUT's table: the standards' (SDR), or one HDR table in the BT.2020 container.
+inline constexpr std::array kHdrTableChoices = {"SDR", "HDR PQ", "HDR HLG"};
+inline constexpr std::array kHdrMasteringChoices = {"P3-D65", "BT.2020"};
+// The content peak of an HDR table, cd/m²; 1000 by default.
+inline constexpr std::array kHdrPeakChoices = {"400",  "600",  "1000", "1500",
+                                               "2000", "4000", "10000"};
+inline constexpr int kDefaultHdrPeak = 2;
 // BT-709, D-Cinema and BT-2020.
 inline constexpr unsigned kDefaultStandardMask = 0x31;
 inline constexpr std::array kGammaSteps = {"16", "32", "64", "128", "256", "512", "1024"};

@@ -84,6 +84,15 @@ void Ccalib::createControls() {
   c.add<ListView>(kColorSpaceList);
   c.add<Button>(kColorSpaceClear, Button::Kind::Push, "Clear");
   c.add<Button>(kQuickLut, Button::Kind::CheckBox, kQuickLutCaption);
+  auto& hdr = c.add<ComboBox>(kHdrTable);
+  for (const char* entry : kHdrTableChoices) hdr.addItem(entry);
+  hdr.setSelection(0);
+  auto& mastering = c.add<ComboBox>(kHdrMastering);
+  for (const char* entry : kHdrMasteringChoices) mastering.addItem(entry);
+  mastering.setSelection(0);
+  auto& peak = c.add<ComboBox>(kHdrPeak);
+  for (const char* entry : kHdrPeakChoices) peak.addItem(entry);
+  peak.setSelection(kDefaultHdrPeak);
   auto& choice = c.add<ComboBox>(kColorSpaceChoice);
   choice.addItem(kNativeChoice);
   choice.setSelection(0);
@@ -191,6 +200,22 @@ int Ccalib::gammaStepCount() const {
   return ScanInt(controls_.get<ComboBox>(kGammaStep).selectedText()).value_or(32);
 }
 
+std::optional<HdrIntent> Ccalib::hdrTable() const {
+  const int transfer = controls_.get<ComboBox>(kHdrTable).selection();
+  if (!quickLut || transfer <= 0) return std::nullopt;
+  return hdrIntent(transfer == 1 ? HdrTransfer::Pq : HdrTransfer::Hlg);
+}
+
+HdrIntent Ccalib::hdrIntent(HdrTransfer transfer) const {
+  HdrIntent intent;
+  intent.transfer = transfer;
+  intent.mastering = controls_.get<ComboBox>(kHdrMastering).selection() == 1
+                         ? MasteringGamut::Bt2020
+                         : MasteringGamut::P3D65;
+  intent.contentPeak = ScanInt(controls_.get<ComboBox>(kHdrPeak).selectedText()).value_or(1000);
+  return intent;
+}
+
 void Ccalib::setProgressText(const std::string& text) {
   controls_.get<Edit>(kProgressText).setText(text);
 }
@@ -237,10 +262,12 @@ void Ccalib::EnableForOperation(bool enable, bool keepButton) {
   }
 }
 
-// The six standards' boxes and the quick LUT's, which is a way of calibrating them.
+// The six standards' boxes and the quick LUT's, which is a way of calibrating them, with its
+// choice of an HDR table.
 void Ccalib::setColorSpaceBoxesEnabled(bool enable) {
   for (int id : kColorSpaceBoxes) controls_.control(id).setEnabled(enable);
-  controls_.control(kQuickLut).setEnabled(enable);
+  for (int id : {kQuickLut, kHdrTable, kHdrMastering, kHdrPeak})
+    controls_.control(id).setEnabled(enable);
 }
 
 void Ccalib::ClearWhiteResults() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "color/hdr_target.h"
 #include "files/calibration_data.h"
 #include "files/white_target_file.h"
 #include "meters/color_reading.h"
@@ -53,6 +54,11 @@ class Ccalib {
   int backlightBoxValue() const;
   // The "Step" list's value: the number of grey levels of the gamma ramp.
   int gammaStepCount() const;
+  // The HDR table the quick LUT makes instead of the standards' ("Quick" ticked and an HDR
+  // transfer chosen), its display range left for the run to measure.
+  std::optional<HdrIntent> hdrTable() const;
+  // `transfer` with the mastering gamut and content peak chosen here.
+  HdrIntent hdrIntent(HdrTransfer transfer) const;
   void setProgressText(const std::string& text);
 
   // What a running calibration shows. The progress bar at `position` and, beside it, its share of

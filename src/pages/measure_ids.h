@@ -24,6 +24,7 @@ enum Id : int {
   kProgress = 1044,
   kProgressText = 1046,
   kVerifyButton = 1098,  // starts or stops a verification
+  kVerifyHdr = 1120,     // what "Verify" checks: SDR, or an HDR table in PQ or HLG
 };
 
 // "Native", "BT.709", … "BT.2020": bit n of the selection is colour space n.
@@ -56,6 +57,9 @@ inline constexpr const char* kVerifyThroughLutQuestion =
     "Verify through a 3D LUT file (.cube)?\nNo verifies the colour space on the monitor.";
 inline constexpr const char* kVerifyCaption = "Verify";
 inline constexpr const char* kCubeFileFilter = "3D LUT (*.cube)|*.cube||";
+// The HDR choice's entries; an HDR table's mastering gamut and content peak are the Calibration
+// page's.
+inline constexpr std::array kVerifyHdrChoices = {"SDR", "HDR PQ", "HDR HLG"};
 inline constexpr const char* kVerifyNoStandard =
     "Verify: choose a colour space other than Native first.";
 

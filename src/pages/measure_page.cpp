@@ -14,7 +14,7 @@ constexpr unsigned kTargetBits[] = {kGammaTarget, kColorTarget, kColorTemperatur
 // Disabled and enabled with a run, besides "Measure" and the colour-space controls.
 constexpr int kRunLockedControls[] = {kPosition,         kGamma,      kColor,     kColorSpace,
                                       kColorTemperature, kSaveReport, kGraphMode, kClear,
-                                      kVerifyButton};
+                                      kVerifyButton,     kVerifyHdr};
 
 }  // namespace
 
@@ -26,7 +26,7 @@ void CMeasure::OnInitDialog() {
   for (auto& texts : resultTexts) texts.fill(" ");
   RefreshResultList();
   controls_.get<ComboBox>(kGraphMode).setSelection(0);
-  for (int id : {kMeasure, kPosition, kVerifyButton, kColorSpaceChoice})
+  for (int id : {kMeasure, kPosition, kVerifyButton, kVerifyHdr, kColorSpaceChoice})
     controls_.control(id).setEnabled(false);
   for (std::size_t n = 0; n < kColorSpaceBoxes.size(); ++n) {
     auto& box = controls_.get<Button>(kColorSpaceBoxes[n]);
@@ -51,6 +51,9 @@ void CMeasure::createControls() {
   c.add<Button>(kPosition, Button::Kind::Push, "Position");
   c.add<Button>(kClear, Button::Kind::Push, "Clear");
   c.add<Button>(kVerifyButton, Button::Kind::Push, "Verify");
+  auto& hdr = c.add<ComboBox>(kVerifyHdr);
+  for (const char* entry : kVerifyHdrChoices) hdr.addItem(entry);
+  hdr.setSelection(0);
   c.add<Edit>(kMeasuredGamma).setReadOnly(true);
   c.add<Edit>(kGammaOffset).setReadOnly(true);
   auto& results = c.add<ListView>(kResults);

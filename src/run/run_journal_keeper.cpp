@@ -19,11 +19,11 @@ bool RunJournalKeeper::take(Procedure* running, const ShownPatch& patch,
                             const ColorReading& reading) {
   JournalledRun* journalled = running ? running->journalled() : nullptr;
   if (!journalled) {
-    running_ = false;
+    running_ = nullptr;
     return false;
   }
-  if (!running_) {
-    running_ = true;
+  if (running_ != running) {
+    running_ = running;
     readings_ = 0;
     journals_.clear();
   }

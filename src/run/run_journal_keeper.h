@@ -58,7 +58,9 @@ class RunJournalKeeper {
   const std::filesystem::path& folder_;
   const std::string& monitorId_;
   std::vector<Journal> journals_;
-  bool running_ = false;  // a run's readings are being journalled
+  // The procedure whose readings are being journalled: another one's first reading starts new
+  // journals, even when no reading came between the two runs.
+  const Procedure* running_ = nullptr;
   int readings_ = 0;
 };
 

@@ -10,9 +10,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "calibration/color_space_resume.h"
+#include "cli/verify_command.h"
 #include "files/text_lines.h"
 #include "platform/text_file.h"
 #include "support/cgats_reader.h"
@@ -245,6 +247,46 @@ TEST(CalibrateCommand, QuickLutMeasuresATenthAndWritesEveryTable) {
   EXPECT_NE(run.err.find("calibrate: quick lut 1/"), std::string::npos);
 }
 
+// An HDR table from the quick LUT on the HDR unit, named for what it is, then verified through
+// the HDR verification: the greys of 50 cd/m² and more come out near their rounding floor.
+TEST(CalibrateCommand, QuickHdrTableIsMadeAndPassesItsVerification) {
+  TempDirectory dir;
+  const std::vector<std::string> unit = {"--simulate", "--panel",       "hdr",   "--panel",
+                                         "warm",       "--meter-model", "CA-410"};
+  for (const auto& [transfer, name, file] :
+       {std::tuple{"pq", "BT.2100 PQ", "BT2100_PQ_P3D65_1000.cube"},
+        std::tuple{"hlg", "BT.2100 HLG", "BT2100_HLG_P3D65_1000.cube"}}) {
+    SCOPED_TRACE(transfer);
+    std::vector<std::string> args = unit;
+    args.insert(args.end(),
+                {"--lut", "--quick", "--hdr", transfer, "--out", dir.path().string(), "--json"});
+    const Outcome run = calibrate(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+    const QJsonArray tables = json["tables"].toArray();
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(tables[0].toObject()["colorSpace"].toString().toStdString(), name);
+    const auto table = dir.path() / file;
+    ASSERT_TRUE(std::filesystem::exists(table));
+
+    std::vector<std::string> check = unit;
+    check.insert(check.end(), {"--hdr", transfer, "--lut", table.string(), "--json"});
+    const Outcome verified = RunCommand(check, NotOnATerminal(RunVerifyCommand));
+    const QJsonObject result =
+        QJsonDocument::fromJson(QByteArray::fromStdString(verified.out)).object();
+    ASSERT_TRUE(result["completed"].toBool()) << verified.err;
+    double worstAboveFloor = 0.0;
+    for (const auto& patch : result["patches"].toArray()) {
+      const QJsonObject p = patch.toObject();
+      const bool grey = p["name"].toString().startsWith("Grey");
+      if (!grey || p["measured"].toObject()["Y"].toDouble() < 50.0) continue;
+      worstAboveFloor =
+          std::max(worstAboveFloor, p["deltaEItp"].toDouble() - p["floorItp"].toDouble());
+    }
+    EXPECT_LT(worstAboveFloor, 3.0);
+  }
+}
+
 // A table run whose device falls silent fails naming the device, as the runner was told it, and
 // lists no table.
 TEST(CalibrateCommand, LutRunWhoseDeviceFallsSilentSaysWhich) {
@@ -350,6 +392,11 @@ TEST(CalibrateCommand, BadArgumentsEndWithStatusTwo) {
       {"--simulate", "--lut", "--quick", "--resume"},
       {"--simulate", "--lut", "--accept-unreached"},
       {"--simulate", "--lut", "--regamma"},
+      {"--simulate", "--hdr", "pq"},
+      {"--simulate", "--lut", "--quick", "--hdr", "hdr10"},
+      {"--simulate", "--lut", "--quick", "--hdr", "pq", "--peak", "1234"},
+      {"--simulate", "--lut", "--quick", "--hdr", "pq", "--spaces", "BT.709"},
+      {"--simulate", "--lut", "--quick", "--mastering", "BT.2020"},
   };
   for (const auto& args : cases) {
     const Outcome run = calibrate(args);

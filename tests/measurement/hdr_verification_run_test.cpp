@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "app/simulated_window.h"
 #include "measurement/hdr_verification_texts.h"
+#include "pages/calibration_ids.h"
+#include "pages/measure_ids.h"
+#include "platform/text_file.h"
 
 namespace tintra {
 namespace {
@@ -70,6 +76,54 @@ TEST_F(HdrVerificationRunTest, AMeterFallingSilentEndsTheRunWithAClearMessage) {
   EXPECT_NE(logText().find(std::string("SYS:") + kHdrVerifyStoppedMeterSilent), std::string::npos)
       << logText();
   EXPECT_FALSE(run().outcome());
+}
+
+// Through the whole window: the Calibration page's quick LUT makes the HDR table its HDR choice
+// names, and the Measure page's HDR choice verifies it, journalling every reading.
+TEST_F(HdrVerificationRunTest, PagesMakeAnHdrTableAndVerifyIt) {
+  auto& calibration = window->calibrationPage().controls();
+  const auto tick = [&](int id, bool ticked) {
+    auto& box = calibration.get<Button>(id);
+    if (box.isChecked() != ticked) box.click();
+  };
+  tick(calib::kColorTemperature, false);
+  tick(calib::kGamma, false);
+  tick(calib::kColorSpace, true);
+  tick(calib::kQuickLut, true);
+  calibration.get<ComboBox>(calib::kHdrTable).select(2);      // HDR HLG
+  calibration.get<ComboBox>(calib::kHdrMastering).select(1);  // BT.2020
+  loop.runFor(0);
+  calibration.get<Button>(calib::kCalibrate).click();
+  loop.runFor(0);
+  ASSERT_TRUE(loop.runUntil([this] { return window->runner().state().OperationCode == kIdle; },
+                            24 * 3'600'000))
+      << logText();
+  const auto table = window->lutFolder / "BT2100_HLG_BT2020_1000.cube";
+  ASSERT_TRUE(std::filesystem::exists(table)) << logText();
+  const auto& tables = window->tableRun().completedTables();
+  ASSERT_EQ(tables.size(), 1u);
+  ASSERT_TRUE(tables[0].hdr);
+  EXPECT_GT(tables[0].hdr->display.peak, 100.0);
+
+  window->readingJournals().file = dir / "hdr.ti3";
+  auto& measure = window->measurePage().controls();
+  measure.get<ComboBox>(measure::kVerifyHdr).select(2);
+  prompts.fileAnswers = {table.string()};
+  auto& verify = measure.get<Button>(measure::kVerifyButton);
+  verify.click();
+  loop.runFor(0);
+  ASSERT_TRUE(run().running()) << logText();
+  EXPECT_EQ(verify.caption(), "Stop");
+  ASSERT_TRUE(loop.runUntil([this] { return !run().running(); }, 3'600'000));
+  EXPECT_EQ(verify.caption(), "Verify");
+  ASSERT_TRUE(run().outcome()) << logText();
+  const HdrIntent& intent = run().outcome()->request.intent;
+  EXPECT_EQ(intent.transfer, HdrTransfer::Hlg);
+  EXPECT_EQ(intent.mastering, MasteringGamut::Bt2020);
+  EXPECT_EQ(run().outcome()->request.lutName, table.string());
+  const std::string journal = ReadRegularFile(dir / "hdr.ti3", 1 << 20).bytes;
+  const auto readings = std::count(journal.begin(), journal.end(), '\n');
+  EXPECT_GE(readings, static_cast<long>(run().readingsPlanned())) << journal.substr(0, 400);
 }
 
 TEST_F(HdrVerificationRunTest, RefusedWithoutATable) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calibration/lut_monitor_setup.h"
+#include "calibration/quick_lut/hdr_table.h"
 #include "calibration/quick_lut/patch_plan.h"
 #include "monitor/monitor_commands.h"
 #include "platform/controls.h"
@@ -93,6 +94,7 @@ class QuickLutStepper {
   std::optional<TimerRequest> startPlan();
   std::optional<TimerRequest> measure();
   std::optional<TimerRequest> computeTables();
+  std::optional<TimerRequest> computeHdrTable(const PanelModel& model);
   std::optional<TimerRequest> check();
   std::optional<TimerRequest> startCheck(int standard);
 
@@ -102,9 +104,10 @@ class QuickLutStepper {
 };
 
 std::optional<TimerRequest> QuickLutStepper::setUp() {
-  if (t_.inputs().nativeOnly) return t_.handOverToWhitePoint();
+  const bool hdr = t_.inputs().hdr.has_value();
+  if (!hdr && t_.inputs().nativeOnly) return t_.handOverToWhitePoint();
   const std::optional<int> first = nextStandard(0);
-  if (!first) {
+  if (!hdr && !first) {
     fail(FailureKind::NotStarted, "Quick LUT: no colour space is ticked.");
     return std::nullopt;
   }
@@ -119,14 +122,16 @@ std::optional<TimerRequest> QuickLutStepper::setUp() {
   send(MonitorCommand::SetCscGamma, kColorProcessingBypassed, kCscGammaSleep);
   t_.enteredLutSetUp();
   send(MonitorCommand::SetMonitorColorSpace, 1, kFirstColorSpaceSleep);
-  t_.controls().colorSpaceChoice.setSelection(*first);
-  showEntry(*first, 0);
+  if (first && !hdr) {
+    t_.controls().colorSpaceChoice.setSelection(*first);
+    showEntry(*first, 0);
+  }
   // Every patch is measured in the native colour space, through full colour-space gains.
   send(MonitorCommand::SetMonitorColorSpace, 0, kNativeColorSpaceSleep);
   ClearColorSpaceResult(t_.controls().colorSpaceList);
   send(MonitorCommand::RgbGain2, PackRgb(kCodeMax, kCodeMax, kCodeMax), kPatchSleep);
   drawPatch(kWhite);
-  store({QuickLutStep::Phase::WarmUpWhite, 0, *first});
+  store({QuickLutStep::Phase::WarmUpWhite, 0, first.value_or(0)});
   return TimerRequest{kRequestTimer, kFirstPatchDelay};
 }
 
@@ -205,6 +210,7 @@ std::optional<TimerRequest> QuickLutStepper::computeTables() {
                 "its correction",
                 run_.readings.size(), 100.0 * residuals.additive, 100.0 * residuals.corrected);
   log(text);
+  if (t_.inputs().hdr) return computeHdrTable(*fit.model);
 
   for (int k = 0; k < kColorStandardCount; ++k) {
     if (!(t_.inputs().colorSpaceMask & (1u << k))) continue;
@@ -226,6 +232,27 @@ std::optional<TimerRequest> QuickLutStepper::computeTables() {
     }
   }
   return startCheck(step_.standard);
+}
+
+// One HDR table for the display range the model shows; the HDR verification is its check.
+std::optional<TimerRequest> QuickLutStepper::computeHdrTable(const PanelModel& model) {
+  HdrIntent intent = *t_.inputs().hdr;
+  intent.display = ModelledRange(model);
+  const QuickLutTable table = ComputeQuickLut(model, HdrTableTarget(intent));
+  const auto path = t_.folder() / HdrTableFileName(intent);
+  if (!t_.writeOrFail(kName, path,
+                      [&] { return WriteCubeFile(path, table.entries, t_.env().log); }))
+    return std::nullopt;
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "Quick LUT %s: BT.2100 %s for a display of %.4f to %.0f cd/m²; %d of %d nodes "
+                "lie outside what the panel shows and take the nearest colour it can",
+                path.filename().string().c_str(),
+                std::string(HdrTransferName(intent.transfer)).c_str(), intent.display.black,
+                intent.display.peak, table.unreachable, kCubeEntries);
+  log(text);
+  t_.completedHdrTable(path, intent, table.unreachable);
+  return t_.complete(kName);
 }
 
 // The table's white drawn and read, as the search ends each table on its white node.

@@ -87,6 +87,7 @@ std::map<int, QWidget*> LayOutCalibrationPage(ControlSet& controls, QWidget& pag
   auto* spaceButtons = new QVBoxLayout;
   spaceButtons->addWidget(b.widget(kColorSpaceClear));
   spaceButtons->addWidget(b.widget(kQuickLut));
+  for (int id : {kHdrTable, kHdrMastering, kHdrPeak}) spaceButtons->addWidget(b.widget(id));
   spaceButtons->addStretch();
   spaceList->addLayout(spaceButtons);
   right->addLayout(spaceList, 1);

@@ -48,7 +48,8 @@ std::map<int, QWidget*> LayOutMeasurePage(ControlSet& controls, QWidget& page) {
   // In the room below the gamma results, so that no other control moves.
   auto* verify = new QGridLayout;
   verify->addWidget(b.widget(kVerifyButton), 0, 0);
-  verify->setColumnStretch(1, 1);
+  verify->addWidget(b.widget(kVerifyHdr), 0, 1);
+  verify->setColumnStretch(2, 1);
   left->addLayout(verify);
   left->addStretch();
 
