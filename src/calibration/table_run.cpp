@@ -59,7 +59,7 @@ void TableRun::showProgress() {
 }
 
 void TableRun::completedTable(ColorStandard standard, int nodesOutOfReach) {
-  completed_.push_back({standard, tableFile(standard), nodesOutOfReach});
+  completed_.push_back({standard, tableFile(standard), nodesOutOfReach, std::nullopt});
 }
 
 void TableRun::completedHdrTable(const std::filesystem::path& file, const HdrIntent& intent,
