@@ -15,13 +15,15 @@ void CTintraDlg::createTableRuns() {
       [this] {
         return ColorSpaceInputs{calib_->colorSpaceMask,     calib_->nativeOnly,
                                 calib_->targetLuminance,    calib_->targetGamma,
-                                setup_->measurementDelayMs, calib_->hdrTable()};
+                                setup_->measurementDelayMs, calib_->hdrTable(),
+                                calib_->backlightLevel};
       },
       lutFolder,
       MonitorId,
       calibration_.run,
       [this] { FailCalibration(*calibrationContext_); },
       [this](RunEnd end) { return closeCalibrationRun(end); },
+      [this](int level) { calibration_.data.BacklightValue = level; },
   });
   colorSpace_ = std::make_unique<ColorSpaceCalibration>(*tableRun_);
   quickLut_ = std::make_unique<QuickLutCalibration>(*tableRun_);

@@ -12,6 +12,8 @@ inline constexpr Millis kCscGammaSleep = 4000;
 inline constexpr Millis kFirstColorSpaceSleep = 3000;
 inline constexpr Millis kNativeColorSpaceSleep = 2000;
 inline constexpr Millis kPatchSleep = 200;
+// After a new backlight level, before the light is read.
+inline constexpr Millis kBacklightSettle = 2000;
 
 // Ends the LUT set-up when `setUp` says a run entered it: the colour processing on again, as the
 // run found the monitor, and a "SYS:" line saying so. Commands are logged under `category`.

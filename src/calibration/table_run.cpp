@@ -94,9 +94,22 @@ bool TableRun::writeStartMarker(std::string_view procedure) {
   });
 }
 
+void TableRun::setBacklight(int level) {
+  send(MonitorCommand::SetBacklight, static_cast<std::uint32_t>(level), kBacklightSettle);
+  backlightChanged_ = true;
+}
+
+void TableRun::restoreBacklight() {
+  if (!backlightChanged_) return;
+  backlightChanged_ = false;
+  send(MonitorCommand::SetBacklight, static_cast<std::uint32_t>(inputs_.backlightLevel),
+       kBacklightSettle);
+}
+
 TimerRequest TableRun::complete(std::string_view procedure) {
   RunState& run = state();
   LeaveLutSetUp(monitor_, run.OperationCode, lutSetUp_);
+  restoreBacklight();
   SendRgbOffsetZero(monitor_, run.OperationCode);
   const bool gamma22 = inputs_.targetGamma == 2.2;
   send(MonitorCommand::SetMonitorGamma,
@@ -118,6 +131,7 @@ TimerRequest TableRun::complete(std::string_view procedure) {
 
 void TableRun::fail(std::string_view procedure, FailureKind kind, const std::string& reason) {
   LeaveLutSetUp(monitor_, state().OperationCode, lutSetUp_);
+  restoreBacklight();
   if (ctx_.failCalibration) ctx_.failCalibration();
   ctx_.env.runner.finish(RunOutcome::Failed(procedure, kind, reason));
 }
@@ -131,6 +145,7 @@ void TableRun::endOnSilentDevice(std::string_view procedure, RunEnd silent) {
 void TableRun::end(std::string_view procedure, RunEnd how) {
   if (how != RunEnd::MonitorSilent) LeaveLutSetUp(monitor_, state().OperationCode, lutSetUp_);
   lutSetUp_ = false;
+  backlightChanged_ = false;  // the close sets the monitor's own level again
   const std::string message = ctx_.close(how);
   ctx_.env.runner.finish(OutcomeOf(procedure, how, message));
 }

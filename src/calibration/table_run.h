@@ -38,6 +38,7 @@ struct ColorSpaceInputs {
   // The quick LUT makes this HDR table instead of the standards' (the display range from its
   // panel model).
   std::optional<HdrIntent> hdr;
+  int backlightLevel = 100;  // the monitor's own level, set again when a run that changed it ends
 };
 
 // The Calibration page's controls a table run writes.
@@ -60,6 +61,8 @@ struct TableRunContext {
   std::function<void()> failCalibration;
   // The calibration run's close on a stop or a silent device.
   CalibrationClose close;
+  // The backlight level a run's tables were made at, kept with the calibration data.
+  std::function<void(int level)> keepBacklight;
 };
 
 // A table a run completed: written, and for the quick LUT checked on the monitor too.
@@ -112,6 +115,13 @@ class TableRun {
   void enteredLutSetUp() { lutSetUp_ = true; }
   // A run lost with its monitor (a disconnect) leaves nothing to undo at the next one.
   void forgetLutSetUp() { lutSetUp_ = false; }
+  // Sets the backlight for the tables' measurements; the run's completion or failure sets the
+  // monitor's own level again (a stop does so through the calibration run's close).
+  void setBacklight(int level);
+  // The tables of the run are made at `level`: kept with the calibration data.
+  void keepBacklight(int level) {
+    if (ctx_.keepBacklight) ctx_.keepBacklight(level);
+  }
 
   // A node or patch done: the progress bar one step on and its percentage ("%3d%%").
   void showProgress();
@@ -144,12 +154,14 @@ class TableRun {
 
  private:
   void end(std::string_view procedure, RunEnd how);
+  void restoreBacklight();
 
   TableRunContext ctx_;
   MonitorLink monitor_;
   ColorSpaceInputs inputs_;
   ColorSpaceResults results_;
-  bool lutSetUp_ = false;  // the monitor is in the LUT set-up
+  bool lutSetUp_ = false;          // the monitor is in the LUT set-up
+  bool backlightChanged_ = false;  // the run set a level of its own
   std::optional<FolderLock> folderLock_;
   std::vector<CompletedTable> completed_;
 };

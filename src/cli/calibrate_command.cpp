@@ -67,8 +67,10 @@ constexpr const char* kUsage =
     "absolute cd/m²): FILE with --ti3 (a new file), otherwise ID_YYYYMMDD_HHMMSS.ti3 in DIR or\n"
     "the working folder, ID being the monitor's calibration ID; stderr names it at the end.\n"
     "--quick (with --lut) measures a few hundred patches once and computes every table from a\n"
-    "model of the panel, as the page's \"Quick\" does. With --json the tables come with the\n"
-    "number of readings taken and the run's duration in seconds.\n"
+    "model of the panel, as the page's \"Quick\" does, at the backlight level that brings the\n"
+    "panel's white just above the target luminance (each .cube names it in a comment, and the\n"
+    "calibration data keeps it). With --json the tables come with the number of readings taken\n"
+    "and the run's duration in seconds.\n"
     "--hdr (with --lut --quick) makes one BT.2100 table instead, as the page's HDR choice\n"
     "does: PQ or HLG signals in the BT.2020 container, clipped to the mastering gamut (P3-D65\n"
     "unless --mastering says BT.2020) and rolled off by BT.2390 from the content peak (--peak,\n"
@@ -423,7 +425,9 @@ class CalibrateRun {
       json.endObject();
     }
     json.endArray();
-    json.numberField("readings", s_.window.readingJournals().readings());
+    // The quick LUT's warm-up and backlight readings are taken but not journalled.
+    json.numberField("readings", options_.quick ? s_.window.quickLut().run().readingsTaken
+                                                : s_.window.readingJournals().readings());
     json.numberField("seconds", static_cast<double>(runDuration_) / 1000.0);
     json.endObject();
     out_ << '\n';

@@ -79,6 +79,7 @@ class ColorSpaceBench {
   const TableRun& tables = parts_.tables;
   std::vector<NodeMiss> accepted;
   int& failures = parts_.failures;
+  const std::optional<int>& keptBacklight = parts_.keptBacklight;
   int readings = 0;
 
  private:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "calibration/table_run.h"
@@ -39,6 +40,7 @@ class TableRunHarness {
               runner.state().OperationCode = kIdle;
               return std::string("closed");
             },
+            [this](int level) { keptBacklight = level; },
         }) {
     SetUpColorSpaceList(list);
     for (const char* name : calib::kStandardChoiceNames) choice.addItem(name);
@@ -59,6 +61,7 @@ class TableRunHarness {
   Edit text{calib::kProgressText};
   int failures = 0;  // the window's failure ending
   int unlocks = 0;
+  std::optional<int> keptBacklight;  // with the calibration data
   std::filesystem::path folder;
   std::string monitorId = "BENCH";
   TableRun tables;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/quick_lut/patch_plan.h"
 #include "cli/calibrate_command.h"
 #include "cli/measure_run_command.h"
 #include "files/ccmx_file.h"
@@ -57,6 +58,32 @@ TEST(JournalProfile, QuickLutJournalMakesAProfileWithTheDisplaysLuminance) {
   const auto error = profiler.averageError();
   ASSERT_TRUE(error) << profiler.said();
   EXPECT_LT(*error, 1.0);
+}
+
+// The quick LUT journals the plan it reads at the backlight chosen for its tables and the table's
+// white it checks; its warm-up and the whites read at the levels it tried are left out.
+TEST(JournalProfile, QuickLutJournalsOnlyWhatItReadsAtTheTablesBacklight) {
+  TempDirectory dir;
+  const auto journal = dir.path() / "quick.ti3";
+  std::string err;
+  ASSERT_EQ(runCommand(RunCalibrateCommand,
+                       {"--simulate", "--lut", "--quick", "--spaces", "BT.709", "--out",
+                        dir.path().string(), "--ti3", journal.string()},
+                       err),
+            0)
+      << err;
+  std::string problem;
+  const auto table = ReadCgats(ReadRegularFile(journal, 1 << 24).bytes, problem);
+  ASSERT_TRUE(table) << problem;
+  EXPECT_EQ(table->rows.size(), QuickLutPlan().size() + 1);
+  // The simulated panel shows several hundred cd/m² at full backlight; the tables' level brings
+  // its white just above the 120 cd/m² aimed at.
+  for (const auto& row : table->rows) {
+    if (std::vector(row.begin() + 1, row.begin() + 4) != std::vector<std::string>(3, "100.0000"))
+      continue;
+    EXPECT_GT(std::stod(row[5]), 120.0);
+    EXPECT_LT(std::stod(row[5]), 140.0);
+  }
 }
 
 // The search reads the full white and black first, in the state it measures every node in, so

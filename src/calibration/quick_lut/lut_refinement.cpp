@@ -14,7 +14,6 @@ namespace tintra {
 namespace {
 
 constexpr Millis kFirstRequest = 1000;
-constexpr Millis kBacklightSettle = 2000;
 constexpr Millis kMarkerSettle = 10;
 constexpr Millis kNextReading = 3000;  // a patch settles as long as in the verification
 constexpr Millis kRequestAfterEnd = 100;

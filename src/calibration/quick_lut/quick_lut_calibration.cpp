@@ -1,8 +1,10 @@
 #include "calibration/quick_lut/quick_lut_calibration.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "calibration/lut_monitor_setup.h"
@@ -27,6 +29,9 @@ constexpr Millis kFirstPatchDelay = 3000;
 constexpr int kCodeMax = 255;
 const LutTriple kWhite = {kCodeMax, kCodeMax, kCodeMax};
 const LutTriple kGrey = {kWarmUpGrey, kWarmUpGrey, kWarmUpGrey};
+// Read after the warm-up, at full backlight: what white the target's chromaticity can have.
+const std::array<LutTriple, 4> kPrimaryPatches = {
+    {{0, 0, 0}, {kCodeMax, 0, 0}, {0, kCodeMax, 0}, {0, 0, kCodeMax}}};
 constexpr std::string_view kName = QuickLutCalibration::kName;
 
 ColorStandard standardOf(int index) {
@@ -52,6 +57,10 @@ class QuickLutStepper {
         return warmUpWhite();
       case QuickLutStep::Phase::WarmUpGrey:
         return warmUpGrey();
+      case QuickLutStep::Phase::Primaries:
+        return primaries();
+      case QuickLutStep::Phase::Backlight:
+        return backlightTry();
       case QuickLutStep::Phase::Measure:
         return measure();
       case QuickLutStep::Phase::Check:
@@ -91,6 +100,11 @@ class QuickLutStepper {
   std::optional<TimerRequest> setUp();
   std::optional<TimerRequest> warmUpWhite();
   std::optional<TimerRequest> warmUpGrey();
+  std::optional<TimerRequest> startPrimaries();
+  std::optional<TimerRequest> primaries();
+  std::optional<TimerRequest> backlightTry();
+  std::optional<TimerRequest> nextBacklight();
+  double backlightAim() const;
   std::optional<TimerRequest> startPlan();
   std::optional<TimerRequest> measure();
   std::optional<TimerRequest> computeTables();
@@ -115,6 +129,10 @@ std::optional<TimerRequest> QuickLutStepper::setUp() {
   if (!t_.writeStartMarker(kName)) return std::nullopt;
   run_.startedAt = t_.env().loop.now();
   run_.warmUp.clear();
+  run_.primaries.clear();
+  run_.backlightTries.clear();
+  run_.backlight = kBacklightFull;
+  run_.readingsTaken = 0;
   run_.plan = QuickLutPlan();
   run_.readings.clear();
   run_.tables.assign(kColorStandardCount, {});
@@ -130,6 +148,8 @@ std::optional<TimerRequest> QuickLutStepper::setUp() {
   send(MonitorCommand::SetMonitorColorSpace, 0, kNativeColorSpaceSleep);
   ClearColorSpaceResult(t_.controls().colorSpaceList);
   send(MonitorCommand::RgbGain2, PackRgb(kCodeMax, kCodeMax, kCodeMax), kPatchSleep);
+  // The panel warms up at full backlight; the level the tables are made at is chosen after.
+  t_.setBacklight(kBacklightFull);
   drawPatch(kWhite);
   store({QuickLutStep::Phase::WarmUpWhite, 0, first.value_or(0)});
   return TimerRequest{kRequestTimer, kFirstPatchDelay};
@@ -153,14 +173,14 @@ std::optional<TimerRequest> QuickLutStepper::warmUpGrey() {
   if (PanelIsStable(run_.warmUp)) {
     std::snprintf(text, sizeof text, "Quick LUT: the panel is steady after %ld min", minutes);
     log(text);
-    return startPlan();
+    return startPrimaries();
   }
   if (now - run_.startedAt >= kWarmUpLimit) {
     std::snprintf(text, sizeof text,
                   "Quick LUT: the panel still drifts after %ld min; its table may miss by that",
                   minutes);
     log(text);
-    return startPlan();
+    return startPrimaries();
   }
   std::snprintf(text, sizeof text, "Warm-up %ld min", minutes);
   t_.controls().progressText.setText(text);
@@ -168,6 +188,68 @@ std::optional<TimerRequest> QuickLutStepper::warmUpGrey() {
   store({QuickLutStep::Phase::WarmUpWhite, 0, step_.standard});
   const Millis wait = std::max(delay(), kWarmUpSpacing - (now - sample.at));
   return TimerRequest{kRequestTimer, wait};
+}
+
+std::optional<TimerRequest> QuickLutStepper::startPrimaries() {
+  drawPatch(kPrimaryPatches[0]);
+  store({QuickLutStep::Phase::Primaries, 0, step_.standard});
+  return TimerRequest{kRequestTimer, delay()};
+}
+
+std::optional<TimerRequest> QuickLutStepper::primaries() {
+  run_.primaries.push_back(PanelXyzOf(t_.reading()));
+  const auto next = static_cast<std::size_t>(step_.patch) + 1;
+  if (next < kPrimaryPatches.size()) {
+    drawPatch(kPrimaryPatches[next]);
+    store({QuickLutStep::Phase::Primaries, step_.patch + 1, step_.standard});
+    return TimerRequest{kRequestTimer, delay()};
+  }
+  // The warm-up's last white was read at full backlight: the first level tried.
+  run_.backlightTries = {{kBacklightFull, run_.warmUp.back().white[1]}};
+  return nextBacklight();
+}
+
+// The native white each selected standard needs for its white at the target luminance with a
+// little headroom, the most demanding of them.
+double QuickLutStepper::backlightAim() const {
+  // An HDR table wants every cd/m² the panel has: it stays at full backlight.
+  if (t_.inputs().hdr) return std::numeric_limits<double>::infinity();
+  const PanelXyz& black = run_.primaries[0];
+  std::array<PanelXyz, 3> primaries{};
+  for (std::size_t c = 0; c < 3; ++c)
+    for (std::size_t i = 0; i < 3; ++i) primaries[c][i] = run_.primaries[c + 1][i] - black[i];
+  const double luminance = t_.inputs().targetLuminance * kBacklightHeadroom;
+  double aim = 0.0;
+  for (int k = 0; k < kColorStandardCount; ++k) {
+    if (!(t_.inputs().colorSpaceMask & (1u << k))) continue;
+    const PanelXyz white = StandardTableTarget(standardOf(k), t_.inputs().targetLuminance).white;
+    aim = std::max(aim, luminance / TargetWhiteShare(primaries, white));
+  }
+  return aim;
+}
+
+std::optional<TimerRequest> QuickLutStepper::nextBacklight() {
+  const BacklightStep next = NextBacklight(run_.backlightTries, backlightAim());
+  if (!next.chosen) {
+    t_.setBacklight(next.level);
+    drawPatch(kWhite);
+    store({QuickLutStep::Phase::Backlight, next.level, step_.standard});
+    return TimerRequest{kRequestTimer, delay()};
+  }
+  if (next.level != run_.backlightTries.back().level) t_.setBacklight(next.level);
+  run_.backlight = next.level;
+  const auto read = std::find_if(run_.backlightTries.begin(), run_.backlightTries.end(),
+                                 [&](const BacklightTry& t) { return t.level == next.level; });
+  char text[128];
+  std::snprintf(text, sizeof text, "Quick LUT: backlight %d, native white %.1f cd/m²", next.level,
+                read == run_.backlightTries.end() ? 0.0 : read->whiteY);
+  log(text);
+  return startPlan();
+}
+
+std::optional<TimerRequest> QuickLutStepper::backlightTry() {
+  run_.backlightTries.push_back({step_.patch, PanelXyzOf(t_.reading())[1]});
+  return nextBacklight();
 }
 
 std::optional<TimerRequest> QuickLutStepper::startPlan() {
@@ -218,8 +300,9 @@ std::optional<TimerRequest> QuickLutStepper::computeTables() {
     table = ComputeQuickLut(*fit.model,
                             StandardTableTarget(standardOf(k), t_.inputs().targetLuminance));
     const auto path = t_.tableFile(standardOf(k));
-    if (!t_.writeOrFail(kName, path,
-                        [&] { return WriteCubeFile(path, table.entries, t_.env().log); }))
+    if (!t_.writeOrFail(kName, path, [&] {
+          return WriteCubeFile(path, table.entries, t_.env().log, run_.backlight);
+        }))
       return std::nullopt;
     if (table.unreachable > 0) {
       // As the search reports a node it cannot reach; here counted once per table.
@@ -276,6 +359,7 @@ std::optional<TimerRequest> QuickLutStepper::check() {
   t_.completedTable(standardOf(step_.standard),
                     run_.tables[static_cast<std::size_t>(step_.standard)].unreachable);
   if (const auto next = nextStandard(step_.standard + 1)) return startCheck(*next);
+  t_.keepBacklight(run_.backlight);
   return t_.complete(kName);
 }
 
@@ -298,7 +382,16 @@ std::int32_t QuickLutProgressTotal(int colorSpaceCount) {
 
 std::optional<TimerRequest> StepQuickLut(TableRun& tables, QuickLutRun& run) {
   if (tables.state().OperationStep == 0) tables.begin();
+  if (QuickLutStep::Decode(tables.state().OperationStep).phase != QuickLutStep::Phase::SetUp)
+    ++run.readingsTaken;
   return QuickLutStepper(tables, run).step();
+}
+
+std::optional<JournalPlace> QuickLutCalibration::journalPlaceOfNewestReading() const {
+  const QuickLutStep::Phase phase = QuickLutStep::Decode(tables_.state().OperationStep).phase;
+  if (phase == QuickLutStep::Phase::Measure || phase == QuickLutStep::Phase::Check)
+    return JournalPlace{};
+  return std::nullopt;
 }
 
 void QuickLutCalibration::step(int) {

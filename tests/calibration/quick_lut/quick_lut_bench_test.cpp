@@ -6,6 +6,7 @@
 #include "calibration/color_space_bench.h"
 #include "calibration/quick_lut/patch_plan.h"
 #include "color/level_target.h"
+#include "files/cube_file_reader.h"
 #include "support/temp_directory.h"
 
 namespace tintra {
@@ -38,8 +39,15 @@ TEST(QuickLutOnTheBench, TablesOfTwoStandardsFromOneMeasurementOfTheWarmingPanel
     EXPECT_NEAR(white.reading.x, target.x, 0.002) << standard;
     EXPECT_NEAR(white.reading.y, target.y, 0.002) << standard;
     EXPECT_NEAR(white.reading.lv, target.Y, 0.02 * target.Y) << standard;
+    // At the backlight chosen for the tables, their white uses nearly every code.
     EXPECT_LT(*std::max_element(white.rgb.begin(), white.rgb.end()), 255) << standard;
+    EXPECT_GE(*std::max_element(white.rgb.begin(), white.rgb.end()), 235) << standard;
   }
+  // The bench's panel is far brighter than the target: the tables are made at a lower backlight,
+  // which the tables and the calibration data keep.
+  EXPECT_LT(bench.quickRun.backlight, kBacklightFull);
+  EXPECT_EQ(bench.keptBacklight, bench.quickRun.backlight);
+  EXPECT_EQ(ReadCubeFileAt(dir.path() / "BT709.cube").backlight, bench.quickRun.backlight);
   EXPECT_EQ(bench.ProgressCount, 0);  // the run's close
 }
 
