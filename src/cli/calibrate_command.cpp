@@ -21,7 +21,10 @@
 #include "cli/hdr_options.h"
 #include "cli/json_writer.h"
 #include "cli/progress_line.h"
+#include "cli/refinement_session.h"
+#include "cli/verification_session.h"
 #include "color/color_space.h"
+#include "files/cube_file_reader.h"
 #include "pages/calibration_ids.h"
 #include "pages/setup_ids.h"
 #include "platform/device_text.h"
@@ -37,7 +40,7 @@ constexpr const char* kUsage =
     "                            [--accept-unreached] [--regamma] [--ti3 FILE] CONNECTION\n"
     "       tintra-cli calibrate --lut [--resume | --quick] [--spaces LIST] [--out DIR]\n"
     "                            [--target-gamma 2.2|2.35] [--luminance 120|400] [--json]\n"
-    "                            [--ti3 FILE] CONNECTION\n"
+    "                            [--verify | --refine] [--ti3 FILE] CONNECTION\n"
     "       tintra-cli calibrate --lut --quick --hdr pq|hlg [--mastering P3-D65|BT.2020]\n"
     "                            [--peak N] [--out DIR] [--json] [--ti3 FILE] CONNECTION\n"
     "Connects and runs a calibration as the Calibration page's \"Calibrate\" does, then lets\n"
@@ -71,6 +74,11 @@ constexpr const char* kUsage =
     "panel's white just above the target luminance (each .cube names it in a comment, and the\n"
     "calibration data keeps it). With --json the tables come with the number of readings taken\n"
     "and the run's duration in seconds.\n"
+    "--verify verifies each table written on the same connection, as \"tintra-cli verify --lut\"\n"
+    "does with the table's colour space and the run's luminance and gamma; --refine first\n"
+    "refines it as \"tintra-cli refine\" does. Their results follow the table's line (with\n"
+    "--json, its \"refinement\" and \"verification\"); a table that fails its verification, or\n"
+    "cannot be refined, fails the run.\n"
     "--hdr (with --lut --quick) makes one BT.2100 table instead, as the page's HDR choice\n"
     "does: PQ or HLG signals in the BT.2020 container, clipped to the mastering gamut (P3-D65\n"
     "unless --mastering says BT.2020) and rolled off by BT.2390 from the content peak (--peak,\n"
@@ -98,6 +106,8 @@ struct Options {
   std::optional<std::filesystem::path> ti3;
   bool quick = false;
   bool regamma = false;
+  bool verify = false;  // each table verified on the same connection after the run
+  bool refine = false;  // each table refined, then verified
   std::optional<std::filesystem::path> out;  // where the tables go; the working folder without
   HdrOptions hdr;
 };
@@ -141,6 +151,8 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
       .flag("--accept-unreached", options.acceptUnreached)
       .flag("--quick", options.quick)
       .flag("--regamma", options.regamma)
+      .flag("--verify", options.verify)
+      .flag("--refine", options.refine)
       .value("--ti3",
              AnyText([&](std::string_view file) { options.ti3 = std::filesystem::path(file); }))
       .value("--out", FileName(options.out))
@@ -172,6 +184,9 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
         "10000 cd/m²");
   if (options.hdr.transfer && options.spaces)
     return std::string("--hdr makes one BT.2020 table: no --spaces");
+  if (options.hdr.transfer && (options.verify || options.refine))
+    return std::string(
+        "--hdr tables are checked with tintra-cli verify --hdr: no --verify or --refine");
   if (options.lut && (options.rows || options.gammaSteps))
     return std::string(
         "--lut runs the colour-space calibration alone: no --white or --gamma-steps");
@@ -183,6 +198,8 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
   if (options.quick && !options.lut) return std::string("--quick goes with --lut");
   if (options.regamma && options.lut)
     return std::string("--regamma follows a white point or gamma calibration, not --lut");
+  if ((options.verify || options.refine) && !options.lut)
+    return std::string("--verify and --refine check the tables of --lut");
   if (options.quick && options.resume)
     return std::string("--quick measures afresh: it has no --resume");
   std::error_code error;
@@ -261,8 +278,9 @@ class CalibrateRun {
       // The operator lets the prompt count down: it saves into the monitor's EEPROM.
       s_.loop.runUntil([this] { return !s_.window.savePrompt()->isShown(); }, kCountdownLimit);
     }
+    bool tablesPass = true;
     if (options_.lut) {
-      writeTables(!failed);
+      tablesPass = writeTables(!failed);
     } else if (options_.json) {
       writeJson(!failed);
     } else {
@@ -272,6 +290,7 @@ class CalibrateRun {
       err_ << "tintra-cli calibrate: " << PrintableText(*fault) << '\n';
       return 1;
     }
+    if (!tablesPass) return 1;
     return unreachedRowsFail() ? 1 : 0;
   }
 
@@ -400,28 +419,30 @@ class CalibrateRun {
                    std::to_string(s_.window.runner().state().ProgressTotal));
   }
 
-  // The tables the run completed, one line each ("BT.709 <file>"), or with --json their list.
-  void writeTables(bool completed) {
-    std::vector<std::pair<std::string, std::string>> tables;
-    for (const CompletedTable& table : s_.window.tableRun().completedTables()) {
-      const auto space = ColorSpaceOf(table.standard);
-      tables.emplace_back(table.hdr ? "BT.2100 " + std::string(HdrTransferName(table.hdr->transfer))
-                                    : std::string(spaceName(static_cast<int>(space))),
-                          table.file.string());
-    }
+  // The tables the run completed, one line each ("BT.709 <file>"), or with --json their list;
+  // each refined and verified after it when asked, the runs' results printed as they end. False
+  // when a table could not be refined or read back, or failed its verification.
+  bool writeTables(bool completed) {
+    const std::vector<CompletedTable>& tables = s_.window.tableRun().completedTables();
+    const bool followUp = completed && (options_.verify || options_.refine);
+    bool pass = true;
     if (!options_.json) {
-      for (const auto& [space, file] : tables) out_ << space << ' ' << PrintableText(file) << '\n';
-      return;
+      for (const CompletedTable& table : tables) {
+        out_ << tableName(table) << ' ' << PrintableText(table.file.string()) << '\n';
+        if (followUp) pass = checkTable(table, nullptr) && pass;
+      }
+      return pass;
     }
     JsonWriter json(out_);
     json.beginObject();
     json.booleanField("completed", completed);
     json.key("tables");
     json.beginArray();
-    for (const auto& [space, file] : tables) {
+    for (const CompletedTable& table : tables) {
       json.beginObject();
-      json.stringField("colorSpace", space);
-      json.stringField("file", file);
+      json.stringField("colorSpace", tableName(table));
+      json.stringField("file", table.file.string());
+      if (followUp) pass = checkTable(table, &json) && pass;
       json.endObject();
     }
     json.endArray();
@@ -431,6 +452,58 @@ class CalibrateRun {
     json.numberField("seconds", static_cast<double>(runDuration_) / 1000.0);
     json.endObject();
     out_ << '\n';
+    return pass;
+  }
+
+  static std::string tableName(const CompletedTable& table) {
+    if (table.hdr) return "BT.2100 " + std::string(HdrTransferName(table.hdr->transfer));
+    return std::string(ColorSpaceName(ColorSpaceOf(table.standard)));
+  }
+
+  // A table made by the run, refined when asked and then verified on the same connection, each
+  // as its own command does; printed as text, or into `json`'s table object.
+  bool checkTable(const CompletedTable& table, JsonWriter* json) {
+    if (options_.refine && !refineTable(table, json)) return false;
+    const std::optional<CubeFileRead> read = readBack(table);
+    if (!read) return false;
+    VerificationRequest request;
+    request.standard = table.standard;
+    request.lut = read->table;
+    request.lutName = table.file.string();
+    request.backlight = read->backlight;
+    request.targetLuminance = page().targetLuminance;
+    VerificationSession verification(s_, "calibrate", err_, progress_);
+    verification.run(std::move(request), page().targetGamma);
+    if (json) {
+      json->key("verification");
+      verification.writeJson(*json);
+    } else {
+      verification.writeText(out_);
+    }
+    return verification.passed();
+  }
+
+  bool refineTable(const CompletedTable& table, JsonWriter* json) {
+    std::optional<CubeFileRead> read = readBack(table);
+    if (!read) return false;
+    RefinementSession refinement(s_, "calibrate", err_, progress_);
+    const bool refined = refinement.run({table.file, std::move(*read->table), table.standard,
+                                         page().targetLuminance, read->backlight, std::nullopt});
+    if (json) {
+      json->key("refinement");
+      refinement.writeJson(*json);
+    } else {
+      refinement.writeText(out_);
+    }
+    return refined;
+  }
+
+  // The table as the run wrote it; none, told on stderr, when it cannot be read back.
+  std::optional<CubeFileRead> readBack(const CompletedTable& table) {
+    CubeFileRead read = ReadCubeFileAt(table.file);
+    if (read.table) return read;
+    err_ << "tintra-cli calibrate: " << PrintableText(read.problem) << '\n';
+    return std::nullopt;
   }
 
   // Runs until the run ends; what went wrong when a device fell silent.

@@ -10,6 +10,7 @@
 #include "cli/file_arguments.h"
 #include "cli/json_writer.h"
 #include "cli/progress_line.h"
+#include "cli/refinement_session.h"
 #include "color/color_space.h"
 #include "files/cube_file_reader.h"
 #include "platform/device_text.h"
@@ -31,8 +32,6 @@ constexpr const char* kUsage =
     "Prints each pass's mean ΔE00, or with --json one JSON document. Progress goes to stderr.\n"
     "Exit status 0 when the refinement completes, 1 when it cannot start, FILE cannot be written\n"
     "or a device falls silent, 2 for bad arguments.\n";
-
-constexpr Millis kRunLimit = 3600 * 1000;  // far beyond three passes of 60 patches
 
 struct Options {
   ConnectionOptions connection;
@@ -74,91 +73,21 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
   return CheckConnectionOptions(options.connection);
 }
 
-class Refine {
- public:
-  Refine(Options& options, Session& session, std::ostream& out, std::ostream& err,
-         ProgressLine& progress)
-      : options_(options), s_(session), out_(out), err_(err), progress_(progress) {}
-
-  int run() {
-    if (!WaitForFirstReading(s_, "refine", err_)) return 1;
-    LutRefinement& refinement = s_.window.refinement();
-    refinement.onReading = [this](int pass, int patch, int patches) {
-      char line[96];
-      std::snprintf(line, sizeof line, "refine: pass %d, %d/%d", pass, patch, patches);
-      progress_.show(line);
-    };
-    options_.request.restoreBacklight = s_.window.calibrationPage().backlightLevel;
-    s_.window.runner().clearOutcome();
-    const Millis startedAt = s_.loop.now();
-    if (!refinement.Start(options_.request)) {
-      err_ << "tintra-cli refine: the run did not start: " << OutcomeReason(s_.window) << '\n';
-      return 1;
-    }
-    if (!s_.loop.runUntil([&] { return !refinement.running(); }, kRunLimit)) {
-      refinement.stop();
-      s_.loop.runFor(0);
-    }
-    progress_.end();
-    const auto& outcome = s_.window.runner().lastOutcome();
-    const bool completed = outcome && outcome->completed() && refinement.outcome();
-    const double seconds = static_cast<double>(s_.loop.now() - startedAt) / 1000.0;
-    if (options_.json) {
-      writeJson(completed ? &*refinement.outcome() : nullptr, seconds);
-    } else if (completed) {
-      writeText(*refinement.outcome());
-    }
-    if (!completed) {
-      err_ << "tintra-cli refine: " << OutcomeReason(s_.window) << '\n';
-      return 1;
-    }
-    return 0;
+int Refine(const Options& options, Session& session, std::ostream& out, std::ostream& err,
+           ProgressLine& progress) {
+  if (!WaitForFirstReading(session, "refine", err)) return 1;
+  RefinementSession refinement(session, "refine", err, progress);
+  const bool completed = refinement.run(options.request);
+  if (!refinement.started()) return 1;
+  if (options.json) {
+    JsonWriter json(out);
+    refinement.writeJson(json);
+    out << '\n';
+  } else {
+    refinement.writeText(out);
   }
-
- private:
-  void writeText(const RefinementOutcome& outcome) {
-    out_ << PrintableText(outcome.file.string()) << '\n';
-    char line[96];
-    for (std::size_t i = 0; i < outcome.means.size(); ++i) {
-      std::snprintf(line, sizeof line, "  pass %zu: mean ΔE00 %.2f%s\n", i + 1, outcome.means[i],
-                    static_cast<int>(i) == outcome.bestPass ? " (kept)" : "");
-      out_ << line;
-    }
-    out_ << "Readings: " << outcome.readings << '\n';
-  }
-
-  void writeJson(const RefinementOutcome* outcome, double seconds) {
-    JsonWriter json(out_);
-    json.beginObject();
-    json.stringField("file", options_.request.file.string());
-    json.stringField("colorSpace",
-                     std::string(ColorSpaceName(ColorSpaceOf(options_.request.standard))));
-    json.key("backlight");
-    if (options_.request.backlight) {
-      json.number(*options_.request.backlight);
-    } else {
-      json.null();
-    }
-    json.booleanField("completed", outcome != nullptr);
-    if (outcome) {
-      json.key("passes");
-      json.beginArray();
-      for (double mean : outcome->means) json.number(mean);
-      json.endArray();
-      json.numberField("keptPass", outcome->bestPass + 1);
-      json.numberField("readings", outcome->readings);
-    }
-    json.numberField("seconds", seconds);
-    json.endObject();
-    out_ << '\n';
-  }
-
-  Options& options_;
-  Session& s_;
-  std::ostream& out_;
-  std::ostream& err_;
-  ProgressLine& progress_;
-};
+  return completed ? 0 : 1;
+}
 
 }  // namespace
 
@@ -171,7 +100,7 @@ int RunRefineCommand(std::span<const std::string_view> args, std::ostream& out, 
   ProgressLine progress(err, errIsTerminal);
   return RunConnected(
       options.connection, "refine", out, err, [](CTintraDlg&) {},
-      [&](Session& session) { return Refine(options, session, out, err, progress).run(); });
+      [&](Session& session) { return Refine(options, session, out, err, progress); });
 }
 
 }  // namespace tintra::cli

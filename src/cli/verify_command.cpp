@@ -13,6 +13,7 @@
 #include "cli/json_writer.h"
 #include "cli/offscreen_application.h"
 #include "cli/progress_line.h"
+#include "cli/verification_session.h"
 #include "cli/verify_hdr.h"
 #include "color/color_space.h"
 #include "files/cube_file_reader.h"
@@ -52,8 +53,6 @@ constexpr const char* kUsage =
     "cd/m² (1000). The run passes when ΔE ITP above each patch's rounding floor has a mean of at\n"
     "most --mean-max (1.0) and a largest of at most --max (3.0), and every grey of 1 cd/m² and\n"
     "more is within --luminance-within percent (3) of its target, widened by its floor.\n";
-
-constexpr Millis kRunLimit = 3600 * 1000;  // far beyond a run of 47 patches
 
 struct Options {
   ConnectionOptions connection;
@@ -147,153 +146,24 @@ std::optional<std::string> parse(std::span<const std::string_view> args, Options
   return CheckConnectionOptions(options.connection);
 }
 
-class Verify {
- public:
-  Verify(const Options& options, Session& session, std::ostream& out, std::ostream& err,
-         ProgressLine& progress)
-      : options_(options), s_(session), out_(out), err_(err), progress_(progress) {}
-
-  int run() {
-    if (!WaitForFirstReading(s_, "verify", err_)) return 1;
-    s_.window.calibrationPage().targetGamma = options_.targetGamma;
-    VerificationRun& run = s_.window.verification();
-    const std::size_t total = VerificationPatches(options_.request.standard).size();
-    run.onPatchMeasured = [this, &run, total](const PatchResult& result) {
-      char line[160];
-      std::snprintf(line, sizeof line, "verify: %zu/%zu %s ΔE00 %.2f", run.results().size(), total,
-                    std::string(result.patch.name).c_str(), result.deltaE);
-      progress_.show(line);
-    };
-    s_.window.runner().clearOutcome();
-    VerificationRequest request = options_.request;
-    request.restoreBacklight = s_.window.calibrationPage().backlightLevel;
-    if (!run.Start(std::move(request))) {
-      err_ << "tintra-cli verify: the run did not start: " << OutcomeReason(s_.window) << '\n';
-      return 1;
-    }
-    if (!s_.loop.runUntil([&] { return !run.running(); }, kRunLimit)) {
-      run.Stop();
-      s_.loop.runFor(0);
-    }
-    progress_.end();
-    const auto& outcome = s_.window.runner().lastOutcome();
-    const bool completed = outcome && outcome->completed();
-    if (options_.json) {
-      writeJson(completed);
-    } else if (completed) {
-      writeText(*run.outcome());
-    }
-    if (!completed) {
-      err_ << "tintra-cli verify: " << OutcomeReason(s_.window) << '\n';
-      return 1;
-    }
-    if (options_.report && !SaveReportAs(s_, *options_.report, "verify", err_)) return 1;
-    return run.outcome()->summary.pass ? 0 : 1;
+// The verification, its printout, and the report when one is asked for.
+int Verify(const Options& options, Session& session, std::ostream& out, std::ostream& err,
+           ProgressLine& progress) {
+  if (!WaitForFirstReading(session, "verify", err)) return 1;
+  VerificationSession verification(session, "verify", err, progress);
+  const bool completed = verification.run(options.request, options.targetGamma);
+  if (!verification.started()) return 1;
+  if (options.json) {
+    JsonWriter json(out);
+    verification.writeJson(json);
+    out << '\n';
+  } else {
+    verification.writeText(out);
   }
-
- private:
-  std::string spaceName() const {
-    return std::string(ColorSpaceName(ColorSpaceOf(options_.request.standard)));
-  }
-
-  void writeText(const VerificationOutcome& outcome) {
-    out_ << spaceName()
-         << (options_.request.lut ? " through " + PrintableText(options_.request.lutName)
-                                  : std::string(" on the monitor"))
-         << '\n';
-    for (const PatchResult& result : outcome.results) {
-      std::string name(result.patch.name);
-      name.resize(15, ' ');
-      out_ << "  " << name << PatchResultText(result) << '\n';
-    }
-    const VerificationSummary& s = outcome.summary;
-    out_ << "Result: " << SummaryText(s) << " (worst: " << outcome.results[s.worst].patch.name
-         << ")\n";
-  }
-
-  void writeJson(bool completed) {
-    const VerificationRun& run = s_.window.verification();
-    const VerificationRequest& request = options_.request;
-    JsonWriter json(out_);
-    json.beginObject();
-    json.stringField("colorSpace", spaceName());
-    json.stringField("mode", request.lut ? "lut" : "monitor");
-    json.key("lut");
-    if (request.lut) {
-      json.string(request.lutName);
-    } else {
-      json.null();
-    }
-    json.numberField("targetLuminance", request.targetLuminance);
-    json.key("limits");
-    json.beginObject();
-    json.numberField("meanDeltaE", request.limits.meanDeltaE);
-    json.numberField("maxDeltaE", request.limits.maxDeltaE);
-    json.numberField("meanGreyBalance", request.limits.meanGreyBalance);
-    json.endObject();
-    json.booleanField("completed", completed);
-    const auto& results = completed ? run.outcome()->results : run.results();
-    json.key("patches");
-    json.beginArray();
-    for (const PatchResult& r : results) writePatch(json, r);
-    json.endArray();
-    json.key("summary");
-    if (completed) {
-      const VerificationSummary& s = run.outcome()->summary;
-      json.beginObject();
-      for (const auto& [name, value] :
-           {std::pair{"meanDeltaE", s.meanDeltaE}, std::pair{"p95DeltaE", s.p95DeltaE},
-            std::pair{"maxDeltaE", s.maxDeltaE}, std::pair{"meanGreyBalance", s.meanGreyBalance}}) {
-        json.numberField(name, value);
-      }
-      json.stringField("worst", results[s.worst].patch.name);
-      json.booleanField("pass", s.pass);
-      json.endObject();
-    } else {
-      json.null();
-    }
-    json.endObject();
-    out_ << '\n';
-  }
-
-  static void writePatch(JsonWriter& json, const PatchResult& r) {
-    json.beginObject();
-    json.stringField("name", r.patch.name);
-    json.key("code");
-    writeTriple(json, {r.patch.red, r.patch.green, r.patch.blue});
-    json.key("drawn");
-    writeTriple(json, r.drawn);
-    for (const auto& [name, t] :
-         {std::pair{"target", r.target}, std::pair{"measured", r.measured}}) {
-      json.key(name);
-      json.beginObject();
-      for (const auto& [axis, value] :
-           {std::pair{"X", t.X}, std::pair{"Y", t.Y}, std::pair{"Z", t.Z}}) {
-        json.numberField(axis, value);
-      }
-      json.endObject();
-    }
-    json.numberField("x", r.reading.x);
-    json.numberField("y", r.reading.y);
-    json.numberField("deltaE", r.deltaE);
-    json.numberField("greyBalance", r.greyBalance);
-    json.numberField("deltaUv", r.deltaUv);
-    json.numberField("gamma", r.gamma);
-    json.endObject();
-  }
-
-  static void writeTriple(JsonWriter& json, const std::array<int, 3>& codes) {
-    json.beginArray();
-    for (int code : codes) json.number(code);
-    json.endArray();
-  }
-
-  const Options& options_;
-  Session& s_;
-  std::ostream& out_;
-  std::ostream& err_;
-  ProgressLine& progress_;
-};
+  if (!completed) return 1;
+  if (options.report && !SaveReportAs(session, *options.report, "verify", err)) return 1;
+  return verification.passed() ? 0 : 1;
+}
 
 }  // namespace
 
@@ -312,7 +182,7 @@ int RunVerifyCommand(std::span<const std::string_view> args, std::ostream& out, 
         if (options.hdr.transfer)
           return RunHdrVerification(options.hdrRequest, options.json, options.report, session, out,
                                     err, progress);
-        return Verify(options, session, out, err, progress).run();
+        return Verify(options, session, out, err, progress);
       });
 }
 
@@ -323,7 +193,7 @@ StepPreparation PrepareVerifyStep(std::span<const std::string_view> args,
   if (auto problem = parse(args, *options)) return *problem;
   return SessionStep([options](Session& session, std::ostream& out, std::ostream& err) {
     ProgressLine progress(err, false);
-    return Verify(*options, session, out, err, progress).run();
+    return Verify(*options, session, out, err, progress);
   });
 }
 

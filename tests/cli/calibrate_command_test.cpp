@@ -287,6 +287,38 @@ TEST(CalibrateCommand, QuickHdrTableIsMadeAndPassesItsVerification) {
   }
 }
 
+// One run makes the table, refines it and verifies it on the same connection; the table keeps
+// the backlight it was made at, and the whole stays within the readings a calibration may take.
+TEST(CalibrateCommand, QuickLutRefinedAndVerifiedInOneRun) {
+  TempDirectory dir;
+  const Outcome run = calibrate({"--simulate", "--lut", "--quick", "--refine", "--spaces", "BT.709",
+                                 "--panel", "warm", "--out", dir.path().string(), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  const QJsonObject table = json["tables"].toArray()[0].toObject();
+  const QJsonObject refinement = table["refinement"].toObject();
+  EXPECT_TRUE(refinement["completed"].toBool());
+  EXPECT_LT(refinement["backlight"].toInt(), 100);
+  const QJsonObject verification = table["verification"].toObject();
+  EXPECT_EQ(verification["lut"].toString().toStdString(), (dir.path() / "BT709.cube").string());
+  const QJsonObject summary = verification["summary"].toObject();
+  EXPECT_TRUE(summary["pass"].toBool());
+  EXPECT_LT(summary["meanDeltaE"].toDouble(), 0.4);
+  EXPECT_LE(json["readings"].toInt() + refinement["readings"].toInt(), 700);
+}
+
+// A device that falls silent during the verification after the table fails the run, saying so.
+TEST(CalibrateCommand, VerificationAfterTheTableFailsTheRunWhenTheMeterFallsSilent) {
+  TempDirectory dir;
+  const Outcome run =
+      calibrate({"--simulate", "--lut", "--quick", "--verify", "--spaces", "BT.709", "--panel",
+                 "warm", "--out", dir.path().string(), "--fault", "meter:silence@1500"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "BT.709 " + (dir.path() / "BT709.cube").string() + "\n");
+  EXPECT_NE(run.err.find("tintra-cli calibrate: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("verify: 1/"), std::string::npos) << run.err;
+}
+
 // A table run whose device falls silent fails naming the device, as the runner was told it, and
 // lists no table.
 TEST(CalibrateCommand, LutRunWhoseDeviceFallsSilentSaysWhich) {
@@ -397,6 +429,9 @@ TEST(CalibrateCommand, BadArgumentsEndWithStatusTwo) {
       {"--simulate", "--lut", "--quick", "--hdr", "pq", "--peak", "1234"},
       {"--simulate", "--lut", "--quick", "--hdr", "pq", "--spaces", "BT.709"},
       {"--simulate", "--lut", "--quick", "--mastering", "BT.2020"},
+      {"--simulate", "--verify"},
+      {"--simulate", "--white", "6500K", "--refine"},
+      {"--simulate", "--lut", "--quick", "--hdr", "pq", "--verify"},
   };
   for (const auto& args : cases) {
     const Outcome run = calibrate(args);
