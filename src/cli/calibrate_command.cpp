@@ -487,8 +487,9 @@ class CalibrateRun {
     std::optional<CubeFileRead> read = readBack(table);
     if (!read) return false;
     RefinementSession refinement(s_, "calibrate", err_, progress_);
-    const bool refined = refinement.run({table.file, std::move(*read->table), table.standard,
-                                         page().targetLuminance, read->backlight, std::nullopt});
+    const bool refined =
+        refinement.run({table.file, std::move(*read->table), table.standard, page().targetLuminance,
+                        std::nullopt, read->backlight, std::nullopt});
     if (json) {
       json->key("refinement");
       refinement.writeJson(*json);

@@ -27,7 +27,7 @@ class ColorSpaceSteps : public ::testing::Test {
  protected:
   ColorSpaceSteps() {
     code = kCalibrateColorSpace;
-    inputs = {0x01, false, 120, 2.2, 1000};
+    inputs = {0x01, false, 120, 2.2, 1000, std::nullopt, 100};
   }
 
   std::optional<TimerRequest> step() {

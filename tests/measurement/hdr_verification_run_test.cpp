@@ -122,8 +122,8 @@ TEST_F(HdrVerificationRunTest, PagesMakeAnHdrTableAndVerifyIt) {
   EXPECT_EQ(intent.mastering, MasteringGamut::Bt2020);
   EXPECT_EQ(run().outcome()->request.lutName, table.string());
   const std::string journal = ReadRegularFile(dir / "hdr.ti3", 1 << 20).bytes;
-  const auto readings = std::count(journal.begin(), journal.end(), '\n');
-  EXPECT_GE(readings, static_cast<long>(run().readingsPlanned())) << journal.substr(0, 400);
+  const auto journalRows = std::count(journal.begin(), journal.end(), '\n');
+  EXPECT_GE(journalRows, static_cast<long>(run().readingsPlanned())) << journal.substr(0, 400);
 }
 
 TEST_F(HdrVerificationRunTest, RefusedWithoutATable) {
