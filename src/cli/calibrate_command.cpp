@@ -73,6 +73,7 @@ constexpr const char* kUsage =
     "model of the panel, as the page's \"Quick\" does, at the backlight level that brings the\n"
     "panel's white just above the target luminance (each .cube names it in a comment, and the\n"
     "calibration data keeps it). With --json the tables come with the number of readings taken\n"
+    "(\"readings\"; \"journalled\" of them in the .ti3 journal)\n"
     "and the run's duration in seconds.\n"
     "--verify verifies each table written on the same connection, as \"tintra-cli verify --lut\"\n"
     "does with the table's colour space and the run's luminance and gamma; --refine first\n"
@@ -449,6 +450,7 @@ class CalibrateRun {
     // The quick LUT's warm-up and backlight readings are taken but not journalled.
     json.numberField("readings", options_.quick ? s_.window.quickLut().run().readingsTaken
                                                 : s_.window.readingJournals().readings());
+    json.numberField("journalled", s_.window.readingJournals().readings());
     json.numberField("seconds", static_cast<double>(runDuration_) / 1000.0);
     json.endObject();
     out_ << '\n';

@@ -132,7 +132,7 @@ TEST(CalibrateFiles, JournalNamedEmptyOrAFolderIsABadArgument) {
   }
 }
 
-TEST(CalibrateFiles, JsonReadingCountIsTheJournalsRowCount) {
+TEST(CalibrateFiles, JsonJournalledCountIsTheJournalsRowCount) {
   TempDirectory dir;
   const auto file = dir.path() / "run.ti3";
   auto args = quickLut(dir.path());
@@ -142,8 +142,10 @@ TEST(CalibrateFiles, JsonReadingCountIsTheJournalsRowCount) {
   std::string problem;
   const auto table = journalAt(file, problem);
   ASSERT_TRUE(table) << problem;
-  EXPECT_EQ(ParsedJsonObject(outcome.out)["readings"].toInt(),
-            static_cast<int>(table->rows.size()));
+  // The quick LUT's warm-up and backlight readings are taken but not journalled.
+  const QJsonObject json = ParsedJsonObject(outcome.out);
+  EXPECT_EQ(json["journalled"].toInt(), static_cast<int>(table->rows.size()));
+  EXPECT_GT(json["readings"].toInt(), json["journalled"].toInt());
 }
 
 TEST(CalibrateFiles, SecondRunInOneFolderIsRefusedNamingTheHolder) {

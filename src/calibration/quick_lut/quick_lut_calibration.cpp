@@ -131,7 +131,8 @@ std::optional<TimerRequest> QuickLutStepper::setUp() {
   run_.warmUp.clear();
   run_.primaries.clear();
   run_.backlightTries.clear();
-  run_.backlight = kBacklightFull;
+  // An HDR table is made at the monitor's own level, where its verification reads it.
+  run_.backlight = hdr ? t_.inputs().backlightLevel : kBacklightFull;
   run_.readingsTaken = 0;
   run_.plan = QuickLutPlan();
   run_.readings.clear();
@@ -149,7 +150,7 @@ std::optional<TimerRequest> QuickLutStepper::setUp() {
   ClearColorSpaceResult(t_.controls().colorSpaceList);
   send(MonitorCommand::RgbGain2, PackRgb(kCodeMax, kCodeMax, kCodeMax), kPatchSleep);
   // The panel warms up at full backlight; the level the tables are made at is chosen after.
-  t_.setBacklight(kBacklightFull);
+  t_.setBacklight(run_.backlight);
   drawPatch(kWhite);
   store({QuickLutStep::Phase::WarmUpWhite, 0, first.value_or(0)});
   return TimerRequest{kRequestTimer, kFirstPatchDelay};
@@ -204,15 +205,16 @@ std::optional<TimerRequest> QuickLutStepper::primaries() {
     store({QuickLutStep::Phase::Primaries, step_.patch + 1, step_.standard});
     return TimerRequest{kRequestTimer, delay()};
   }
-  // The warm-up's last white was read at full backlight: the first level tried.
-  run_.backlightTries = {{kBacklightFull, run_.warmUp.back().white[1]}};
+  // The warm-up's last white was read at the run's first level (full, but for HDR): the first
+  // level tried.
+  run_.backlightTries = {{run_.backlight, run_.warmUp.back().white[1]}};
   return nextBacklight();
 }
 
 // The native white each selected standard needs for its white at the target luminance with a
 // little headroom, the most demanding of them.
 double QuickLutStepper::backlightAim() const {
-  // An HDR table wants every cd/m² the panel has: it stays at full backlight.
+  // An HDR table keeps the level it warmed up at: no other is tried.
   if (t_.inputs().hdr) return std::numeric_limits<double>::infinity();
   const PanelXyz& black = run_.primaries[0];
   std::array<PanelXyz, 3> primaries{};
