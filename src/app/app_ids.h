@@ -22,6 +22,7 @@ enum Id : int {
   kSaveLog = 57672,
   kPicture = 1005,
   kAbout = 57673,
+  kHistory = 57674,  // the connected monitor's recorded runs
   kCreate = 171,
   kProbePosition = 1052,
 };

@@ -48,6 +48,20 @@ ModelessDialog MakeFailureNotice() {
   return notice;
 }
 
+ModelessDialog MakeHistory() {
+  ModelessDialog history("History", {"Runs of the connected monitor:"}, 640, 360);
+  history.controls().add<Edit>(dialog_ids::kHistorySource).setReadOnly(true);
+  ListView& runs = history.controls().add<ListView>(dialog_ids::kHistoryRuns);
+  runs.setGridLines(true);
+  runs.setFullRowSelect(true);
+  runs.addColumn({"Started (UTC)", 150});
+  runs.addColumn({"Run", 130});
+  runs.addColumn({"Result", 80});
+  runs.addColumn({"Reason", 260});
+  addButtons(history, false);
+  return history;
+}
+
 ModelessDialog MakeCopyConfirmation() {
   ModelessDialog confirmation("Warning!!", {"Do you want to copy the Eeprom data? "}, 280, 150);
   confirmation.controls().add<Edit>(dialog_ids::kCopySource).setReadOnly(true);

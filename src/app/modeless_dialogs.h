@@ -49,6 +49,8 @@ inline constexpr int kCountdown = 1066;
 inline constexpr int kCopySource = 1070;
 inline constexpr int kCopyTarget = 1067;
 inline constexpr int kCorrectionReason = 1111;
+inline constexpr int kHistorySource = 1101;
+inline constexpr int kHistoryRuns = 1102;
 }  // namespace dialog_ids
 
 // Makes the About box, the auto-save prompt, the failure notice, the copy confirmation and the
@@ -59,5 +61,7 @@ ModelessDialog MakeSavePrompt();
 ModelessDialog MakeFailureNotice();
 ModelessDialog MakeCopyConfirmation();
 ModelessDialog MakeCorrectionConfirmation();
+// The History: where its runs come from, and a row per run (started, procedure, result, reason).
+ModelessDialog MakeHistory();
 
 }  // namespace tintra

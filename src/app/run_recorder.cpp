@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "records/connection_text.h"
 #include "records/file_digest.h"
+#include "records/record_tables.h"
 
 namespace tintra {
 
@@ -25,6 +27,44 @@ RecordBook* RunRecorder::book() {
   }
   book_ = std::move(std::get<std::unique_ptr<RecordBook>>(opened));
   return book_.get();
+}
+
+std::string RunRecorder::shownServer() const {
+  return RedactedConnection(station_.server);
+}
+
+std::optional<std::string> RunRecorder::storeServer(const std::string& server) {
+  if (folder_.empty()) return std::string("no records are kept");
+  if (!server.empty() && !IsServerConnection(server))
+    return "not a PostgreSQL connection: postgresql://… or libpq's key=value words";
+  StationSettings settings = ReadStationSettings(folder_).settings;
+  settings.server = server;
+  if (auto problem = WriteStationSettings(folder_, settings)) return problem;
+  keepIn(folder_);
+  return std::nullopt;
+}
+
+std::variant<RunRecorder::Runs, std::string> RunRecorder::runsOfMonitor(
+    const std::string& calibrationId) {
+  if (folder_.empty()) return std::string("no records are kept");
+  RecordBook* records = book();
+  if (records == nullptr) return *lastProblem_;
+  const RecordFilter filter{"", calibrationId, ""};
+  std::string source = "this station's records";
+  if (records->hasServer()) {
+    auto server = records->server();
+    if (auto* database = std::get_if<SqlDatabase*>(&server)) {
+      auto listed = ListRecords(**database, filter);
+      if (auto* runs = std::get_if<std::vector<RunRecord>>(&listed))
+        return Runs{std::move(*runs), "the line's records"};
+      source += " (the line's server: " + std::get<std::string>(listed) + ")";
+    } else {
+      source += " (the line's server does not answer)";
+    }
+  }
+  auto listed = ListRecords(records->local(), filter);
+  if (auto* problem = std::get_if<std::string>(&listed)) return *problem;
+  return Runs{std::move(std::get<std::vector<RunRecord>>(listed)), source};
 }
 
 void RunRecorder::started(const std::filesystem::path& workingFolder) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/event_loop.h"
@@ -38,6 +39,11 @@ class RunRecorder {
   // takes the place of Station.ini's; nothing is recorded before a folder is set.
   void keepIn(std::filesystem::path folder, std::optional<std::string> server = std::nullopt);
   const std::filesystem::path& folder() const { return folder_; }
+  // The line's server the runs go to, its password (if any) hidden; empty for a station alone.
+  std::string shownServer() const;
+  // Keeps `server` as the station's in Station.ini (its name and operator as they were), records
+  // there from now on; a problem when it cannot be kept (a password is never written down).
+  std::optional<std::string> storeServer(const std::string& server);
   // The serial number of the unit the next runs are made on (a job's, the operator's); empty
   // when not known.
   std::string unitSerial;
@@ -47,6 +53,15 @@ class RunRecorder {
   void started(const std::filesystem::path& workingFolder);
   // The runner's end of a run: its record, kept; the record, or none when nothing is recorded.
   std::optional<RunRecord> ended(const RunOutcome& outcome, const RunFacts& facts);
+
+  // The runs recorded of the monitor with calibration ID `calibrationId`, oldest first, and
+  // where from: the line's server when it answers, else this station's file; or why neither
+  // could be read.
+  struct Runs {
+    std::vector<RunRecord> runs;
+    std::string source;
+  };
+  std::variant<Runs, std::string> runsOfMonitor(const std::string& calibrationId);
 
   // The record of the last run, and why it could not be kept or sent, if so.
   const std::optional<RunRecord>& lastRecord() const { return lastRecord_; }

@@ -126,6 +126,7 @@ void CTintraDlg::createControls() {
   c.add<Picture>(kPicture);
   c.add<Button>(kAbout, Button::Kind::Push, "About").onClick = [this] { ShowAboutBox(); };
   c.add<Button>(kCreate, Button::Kind::Push, "Create").onClick = [this] { CreateTestCube(); };
+  c.add<Button>(kHistory, Button::Kind::Push, "History").onClick = [this] { ShowHistory(); };
 }
 
 void CTintraDlg::createPages() {
@@ -142,6 +143,9 @@ void CTintraDlg::createPages() {
       std::make_unique<Setup>(env_.loop, env_.prompts, log_, env_.portNames, env_.startDirectory,
                               version_.major * 100 + version_.minor, env_.givenPorts);
   setup_->OnInitDialog();
+  Edit& recordsServer = setup_->controls().get<Edit>(setup::kRecordsServer);
+  recordsServer.setText(recorder_.shownServer());
+  recordsServer.onEnter = [this] { OnRecordsServerEnter(); };
   calibrationDisplay_.emplace(*calib_, *setup_);
   createReportBlocks();
   meters_ = std::make_unique<MeterSession>(MeterContext{

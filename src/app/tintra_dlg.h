@@ -118,6 +118,11 @@ class CTintraDlg : private CalibrationHost {
   void ShowCopyConfirmation();
   // The "Create" button: writes the synthetic test table into the working folder.
   void CreateTestCube();
+  // The "History" button: the connected monitor's recorded runs, read afresh, in their dialog.
+  void ShowHistory();
+  // Enter in the Setup page's records server box: the server kept in Station.ini, or the
+  // operator told why not and the box back as it was.
+  void OnRecordsServerEnter();
 
   // The measurement cycle and its helpers.
   void OnTimer(int id);
@@ -202,6 +207,7 @@ class CTintraDlg : private CalibrationHost {
   ModelessDialog* correctionConfirmation() {
     return correctionConfirmation_ ? &*correctionConfirmation_ : nullptr;
   }
+  ModelessDialog* history() { return history_ ? &*history_ : nullptr; }
   bool pagesCreated() const { return setup_ != nullptr; }
   // The page the tab control shows (0 Measure, 1 Calibration, 2 Setup), -1 before start-up.
   int shownPage() const { return shownPage_; }
@@ -364,6 +370,7 @@ class CTintraDlg : private CalibrationHost {
   std::vector<std::unique_ptr<ReportBlock>> reportBlocks_;
   std::unique_ptr<ReportBlock> whiteGainReportBlock_;
   std::optional<ModelessDialog> about_;
+  std::optional<ModelessDialog> history_;
   std::optional<ModelessDialog> savePrompt_;
   std::optional<ModelessDialog> failureNotice_;
   std::optional<ModelessDialog> copyConfirmation_;

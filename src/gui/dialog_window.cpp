@@ -46,6 +46,8 @@ DialogWindow::DialogWindow(ModelessDialog& model, Anchor anchor, QWidget* owner)
   for (int id : model_.controls().ids()) {
     if (model_.controls().find<Button>(id)) {
       buttons->addWidget(b.widget(id));
+    } else if (model_.controls().find<ListView>(id)) {
+      whole->addWidget(b.widget(id), 1);  // a list takes the room the dialog has
     } else if (const char* label = fieldLabel(id)) {
       fields->addRow(makeLabel(label), b.widget(id));
     } else {

@@ -157,7 +157,7 @@ QLayout* MainWindow::buildLogRow(PageBuilder& b) {
 
   auto* brand = new QVBoxLayout;
   brand->addWidget(b.widget(kPicture));
-  brand->addLayout(makeRow({b.widget(kAbout), b.widget(kCreate)}));
+  brand->addLayout(makeRow({b.widget(kAbout), b.widget(kHistory), b.widget(kCreate)}));
   brand->addStretch();
 
   auto* row = new QHBoxLayout;

@@ -48,7 +48,8 @@ enum Id : int {
   kColorSpaceStep = 1026,
   kMeasureAfterCalibration = 1094,
   kRegammaAfterCalibration = 1095,
-  kCorrection = 1110,  // the correction matrix every reading goes through
+  kCorrection = 1110,      // the correction matrix every reading goes through
+  kRecordsServer = 57680,  // the line's records server, kept in Station.ini
 };
 
 inline constexpr std::array kBaudRates = {"9600", "19200", "38400"};

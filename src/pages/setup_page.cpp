@@ -106,6 +106,7 @@ void Setup::createControls() {
   c.add<Button>(kStartCalibrationAfterAging, Button::Kind::CheckBox,
                 "Start calibration after aging");
   for (int id : {kDeviationX, kDeviationY, kDeviationLv}) c.add<Edit>(id, "0");
+  c.add<Edit>(kRecordsServer);
   c.add<Button>(kReadEeprom, Button::Kind::Push, "Read from Eeprom");
   c.add<Button>(kWriteEeprom, Button::Kind::Push, "Write to Eeprom");
   c.add<ProgressBar>(kCopyProgress).setRange(0, 100);

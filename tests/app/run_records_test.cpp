@@ -1,9 +1,13 @@
 // Every run the runner ends is recorded in the working folder's records, whatever its outcome.
 #include <gtest/gtest.h>
 
+#include "files/text_lines.h"
 #include "measurement/verification_run.h"
+#include "pages/setup_ids.h"
+#include "platform/text_file.h"
 #include "records/record_book.h"
 #include "records/record_tables.h"
+#include "records/station_settings.h"
 #include "simulated_window.h"
 
 namespace tintra {
@@ -110,6 +114,30 @@ TEST_F(RunRecordsTest, NamesTheCorrectionMatrixBeforeTheSensorDeviation) {
     ASSERT_TRUE(window->recorder().lastRecord());
     EXPECT_EQ(window->recorder().lastRecord()->meter.correction, c.correction);
   }
+}
+
+TEST_F(RunRecordsTest, TheSetupPagesServerIsKeptInStationIniNeverWithAPassword) {
+  const auto config = dir / "Config.ini";
+  const auto configText = [&config] { return ReadRegularFile(config, kMaxTextFileBytes).bytes; };
+  const std::string configBefore = configText();
+  Edit& box = window->setupPage().controls().get<Edit>(setup::kRecordsServer);
+  EXPECT_EQ(box.text(), "");
+  const std::string server = "host=db.line2 dbname=tintra user=line";
+  box.setText(server);
+  box.pressEnter();
+  EXPECT_EQ(ReadStationSettings(dir).settings.server, server);
+  EXPECT_NE(logText().find("SYS:Runs are recorded on the server " + server + "\n"),
+            std::string::npos);
+  box.setText("postgresql://line:secret@db/tintra");
+  box.pressEnter();
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_EQ(prompts.messages.back().text,
+            "The records server was not changed: the records server's password is not stored: "
+            "put it in ~/.pgpass or PGPASSWORD");
+  EXPECT_EQ(box.text(), server);
+  EXPECT_EQ(ReadStationSettings(dir).settings.server, server);
+  EXPECT_EQ(configText(), configBefore);
+  EXPECT_EQ(logText().find("secret"), std::string::npos);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 
 #include "app/simulated_window.h"
 #include "gui/dialog_window.h"
+#include "measurement/verification_run.h"
 #include "pages/calibration_ids.h"
 #include "pages/measure_ids.h"
 #include "support/temp_directory.h"
@@ -276,6 +277,30 @@ TEST_F(MainWindowView, DialogsFollowTheirModelsBesideTheTabs) {
   EXPECT_FALSE(copy->close()) << "the model closes it";
   EXPECT_FALSE(window->copyConfirmation()->isShown());
   EXPECT_FALSE(copy->isVisible());
+}
+
+TEST_F(MainWindowView, HistoryListsTheConnectedMonitorsRecordedRuns) {
+  connectCa310();
+  ASSERT_FALSE(window->MonitorId.empty());
+  ASSERT_TRUE(window->verification().Start(VerificationRequest{}));
+  loop.runFor(5'000);
+  window->verification().Stop();
+  loop.runFor(1'000);
+  QTest::mouseClick(widget<QAbstractButton>(kWindowControls, main_window::kHistory),
+                    Qt::LeftButton);
+  idle();
+  ASSERT_NE(window->history(), nullptr);
+  DialogWindow* history = view.dialogWindow(window->history());
+  ASSERT_NE(history, nullptr);
+  EXPECT_TRUE(history->isVisible());
+  EXPECT_EQ(static_cast<QLineEdit*>(history->controlWidget(dialog_ids::kHistorySource))->text(),
+            qt("Calibration ID " + window->MonitorId + ": 1 run in this station's records"));
+  auto* runs = qobject_cast<QTableWidget*>(history->controlWidget(dialog_ids::kHistoryRuns));
+  ASSERT_NE(runs, nullptr);
+  ASSERT_EQ(runs->rowCount(), 1);
+  EXPECT_EQ(runs->item(0, 1)->text(), "verification");
+  EXPECT_EQ(runs->item(0, 2)->text(), "stopped");
+  EXPECT_EQ(runs->item(0, 3)->text(), qt(window->recorder().lastRecord()->reason));
 }
 
 TEST(DialogWindow, TheCloseBoxRunsTheModelsHandlerWhenItHasOne) {

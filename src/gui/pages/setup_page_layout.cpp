@@ -85,6 +85,8 @@ std::map<int, QWidget*> LayOutSetupPage(ControlSet& controls, QWidget& page) {
   calibrationTools->addWidget(calibrationOptions);
   calibrationTools->addWidget(colorDataCopy);
   calibrationTools->addWidget(makeGroup(texts::kOptionGroup, options));
+  calibrationTools->addWidget(makeGroup(
+      texts::kRecordsGroup, makeForm({{texts::kRecordsServerLabel, b.widget(kRecordsServer)}})));
   calibrationTools->addStretch();
 
   auto* whole = new QHBoxLayout(&page);
