@@ -89,6 +89,7 @@ steps = 32
 [[step]]
 kind = "quick-lut"
 spaces = ["BT.709"]
+refine = true
 
 [[step]]
 kind = "verify"
@@ -106,17 +107,17 @@ TEST_F(JobCommandTest, AWarmUnitGoesThroughTheRecipeWithItsRunsRecordedUnderItsS
   const std::vector<RunRecord> runs = recordsOf("SN-0042");
   std::vector<std::string> procedures;
   for (const RunRecord& r : runs) procedures.push_back(r.procedure + " " + r.result);
-  EXPECT_EQ(procedures,
-            (std::vector<std::string>{"warm-up check completed", "calibration completed",
-                                      "calibration completed", "quick LUT completed",
-                                      "verification completed"}));
-  ASSERT_EQ(runs.size(), 5u);
+  EXPECT_EQ(procedures, (std::vector<std::string>{
+                            "warm-up check completed", "calibration completed",
+                            "calibration completed", "quick LUT completed", "refinement completed",
+                            "verification completed", "verification completed"}));
+  ASSERT_EQ(runs.size(), 7u);
   const auto cube =
       std::find_if(runs[3].files.begin(), runs[3].files.end(),
                    [](const RecordedFile& f) { return f.path.ends_with("BT709.cube"); });
   ASSERT_NE(cube, runs[3].files.end());
   EXPECT_EQ(cube->sha256.size(), 64u);
-  EXPECT_EQ(runs[4].results.size(), 48u);
+  EXPECT_EQ(runs[6].results.size(), 48u);
   bool reportWritten = false;
   for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "reports"))
     reportWritten = reportWritten || entry.path().filename().string().starts_with("SN-0042_");
